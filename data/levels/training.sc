@@ -1,0 +1,1 @@
+set gv_sun_perc 100

@@ -1,0 +1,155 @@
+#include "engine/services/engine.h"
+
+#include "base/text.h"
+#include "engine/scene/package.h"
+#include "engine/scene/queries.h"
+#include "engine/services/sound_source.h"
+
+#include <fmt/core.h>
+
+namespace ferrovane::engine {
+namespace {
+
+constexpr std::string_view kPreferencesFile = "engine.cfg";
+constexpr std::string_view kSensitivityKey = "mouse_sensitivity";
+constexpr std::string_view kMouseReverse = "v_mouse_reverse";
+
+} // namespace
+
+Engine::Engine(const EngineOptions& options)
+    : gameFeatures_(options.gameFeatures), log_(options.logSink),
+      files_(options.dataRoot, options.userFolder, log_),
+      display_(console_, textures_, log_, options.windowSize)
+{
+    objects().define(ClassId::SoundSource, [this] { return std::make_shared<SoundSourceObject>(sounds_); });
+
+    console_.registerCvar("sv_ambient_color", CvarRecord::ofColour({128, 128, 128, 255}));
+    console_.registerCvar("sv_fog_color", CvarRecord::ofColour({242, 242, 242, 255}));
+    console_.registerCvar("sv_fog_start", CvarRecord::ofFloat(1000));
+    console_.registerCvar("sv_fog_end", CvarRecord::ofFloat(700000));
+    console_.registerCvar("v_render_scene_mode", CvarRecord::ofInt(1));
+}
+
+void Engine::disconnect()
+{
+    scene_.releaseUi();
+    scene_.releaseWorld();
+    scene_.registry().setModule(nullptr);
+}
+
+void Engine::loadPreferences()
+{
+    const std::string text = files_.read(kPreferencesFile).value_or("");
+    for (const std::string_view line : splitTokens("\n", text)) {
+        const Arguments words(line);
+        if (words.text(0) == kSensitivityKey)
+            input_.setMouseSensitivity(words.floatArg(1).value_or(input_.mouseSensitivity()));
+        else if (words.text(0) == kMouseReverse)
+            console_.registerCvar(kMouseReverse, CvarRecord::ofInt(words.intArg(1).value_or(0)));
+    }
+}
+
+void Engine::savePreferences()
+{
+    HostFile* file = files_.open(kPreferencesFile, FileMode::Write);
+    if (!file)
+        return;
+    file->writeLine(fmt::format("{} {}", kSensitivityKey, input_.mouseSensitivity()));
+    if (const CvarRecord* reverse = console_.findCvar(kMouseReverse))
+        file->writeLine(fmt::format("{} {}", kMouseReverse, reverse->intValue));
+    files_.close(file);
+}
+
+bool Engine::runFrame(double seconds)
+{
+    beginFrame(seconds);
+    if (GameInterface* module = scene_.registry().module(); module && module->tick() == 0)
+        return false;
+    finishFrame();
+    return true;
+}
+
+void Engine::beginFrame(double seconds)
+{
+    time_.advance(seconds);
+    if (VideoDevice* video = display_.device())
+        video->pollInput();
+    display_.refresh();
+    events_.deliver();
+}
+
+void Engine::finishFrame()
+{
+    router_.update();
+    scene_.runInstances(display_.aspect());
+    if (VideoDevice* video = display_.device())
+        video->render();
+    if (audio_)
+        audio_->mix();
+    sounds_.sweep();
+    scene_.registry().collectOrphans();
+}
+
+bool Engine::loadPackage(std::string_view name, int /*mode*/)
+{
+    const std::optional<std::string> bytes = files_.read(name);
+    const std::optional<std::string> fault =
+        bytes ? addPackage(scene_, *bytes) : "it is missing or unreadable";
+    if (fault)
+        log_.fail(fmt::format("package '{}' refused: {}", name, *fault));
+    return !fault;
+}
+
+ObjectHandle Engine::findNode(std::string_view name, ObjectHandle root)
+{
+    return objects().lookupHandle(scene_.findNode(name, root));
+}
+
+PickResult Engine::pickRay(const PickRay& ray, ObjectHandle root)
+{
+    Node* top = objects().find<Node>(root);
+    return top ? handOver(pickAll(*top, ray)) : PickResult{};
+}
+
+SceneQueryResult* Engine::queryScene(SceneQueryVisitor& visitor, ObjectHandle root)
+{
+    Node* top = objects().find<Node>(root);
+    return handOver(top ? queryTriangles(*top, visitor) : std::vector<SceneQueryHit>{});
+}
+
+void Engine::setupLayer(DisplayLayer layer, ObjectHandle root, ObjectHandle camera, LayerOptions /*options*/)
+{
+    scene_.layer(layer).root = root;
+    scene_.layer(layer).camera = camera;
+}
+
+PickResult Engine::pick(DisplayLayer layer, Vec3 point)
+{
+    Node* root = objects().find<Node>(scene_.layer(layer).root);
+    const std::optional<View> view = scene_.view(layer, display_.aspect());
+    if (!root || !view)
+        return {};
+
+    std::vector<PickHit> hits;
+    if (const auto hit = pickNearest(*root, view->rayThrough({point.x, point.y})))
+        hits.push_back(*hit);
+    return handOver(std::move(hits));
+}
+
+void Engine::runScript(std::string_view fileName)
+{
+    const std::optional<std::string> text = files_.read(fileName);
+    if (!text) {
+        log_.write(fmt::format("missing script '{}'", fileName));
+        return;
+    }
+    for (const std::string_view line : splitTokens("\n", *text))
+        console_.execute(line);
+}
+
+CvarRecord& Engine::registerCvar(std::string_view name, const CvarRecord& initial)
+{
+    return console_.registerCvar(name, initial);
+}
+
+} // namespace ferrovane::engine

@@ -1,0 +1,244 @@
+#include "engine/services/files.h"
+
+#include "base/path.h"
+#include "engine/services/log.h"
+
+#include <fmt/core.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <utility>
+
+namespace ferrovane::engine {
+
+namespace fs = std::filesystem;
+
+/// A file that is open one way. The operations of the other way do nothing.
+class OpenFile : public HostFile {
+public:
+    virtual ~OpenFile() = default;
+
+    /// Answers what went wrong, if anything.
+    virtual std::optional<std::string> finish() { return std::nullopt; }
+
+    bool eof() const override { return false; }
+    std::size_t read(std::span<std::byte> /*buffer*/) override { return 0; }
+    void write(std::span<const std::byte> /*bytes*/) override {}
+    bool readLineWide(std::span<char16_t> /*buffer*/) override { return false; }
+    bool readLine(std::span<char> /*buffer*/) override { return false; }
+    bool writeLineWide(std::u16string_view /*line*/) override { return false; }
+    void writeLine(std::string_view /*line*/) override {}
+};
+
+namespace {
+
+constexpr std::uintmax_t kLargestFile = 256 << 20;
+
+std::string cannotWrite(std::string_view path, int error)
+{
+    return fmt::format("cannot write '{}': {}", path, std::strerror(error));
+}
+
+std::string folderName(const fs::path& folder)
+{
+    return (fs::absolute(folder).lexically_normal() / "").string();
+}
+
+class Reader final : public OpenFile {
+public:
+    explicit Reader(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    bool eof() const override { return position_ == bytes_.size(); }
+
+    std::size_t read(std::span<std::byte> buffer) override
+    {
+        const std::size_t count =
+            bytes_.copy(reinterpret_cast<char*>(buffer.data()), buffer.size(), position_);
+        position_ += count;
+        return count;
+    }
+
+    bool readLineWide(std::span<char16_t> buffer) override { return readAnyLine(buffer); }
+    bool readLine(std::span<char> buffer) override { return readAnyLine(buffer); }
+
+private:
+    template <typename Char>
+    bool readAnyLine(std::span<Char> buffer)
+    {
+        if (buffer.empty())
+            return false;
+        bool hasLine = false;
+        std::size_t length = 0;
+        for (Char c{}; read(std::as_writable_bytes(std::span(&c, 1))) == sizeof c;) {
+            hasLine = true;
+            if (c == '\n')
+                break;
+            if (length + 1 < buffer.size())
+                buffer[length++] = c;
+        }
+        if (length > 0 && buffer[length - 1] == '\r')
+            --length;
+        buffer[length] = 0;
+        return hasLine;
+    }
+
+    std::string bytes_;
+    std::size_t position_ = 0;
+};
+
+/// Writes beside the file and takes its place only when all is safely on the disk.
+class Writer final : public OpenFile {
+public:
+    explicit Writer(const std::string& path)
+        : path_(path), draftPath_(path + ".new"), draft_(std::fopen(draftPath_.c_str(), "wb"))
+    {
+    }
+
+    ~Writer() override
+    {
+        if (draft_) {
+            std::fclose(draft_);
+            std::remove(draftPath_.c_str());
+        }
+    }
+
+    bool isOpen() const { return draft_ != nullptr; }
+
+    void write(std::span<const std::byte> bytes) override
+    {
+        check(bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, draft_) == 1);
+    }
+
+    bool writeLineWide(std::u16string_view line) override
+    {
+        write(std::as_bytes(std::span(line)));
+        write(std::as_bytes(std::span(u"\r\n", 2)));
+        return error_ == 0;
+    }
+
+    void writeLine(std::string_view line) override
+    {
+        write(std::as_bytes(std::span(line)));
+        write(std::as_bytes(std::span("\n", 1)));
+    }
+
+    std::optional<std::string> finish() override
+    {
+        check(std::fflush(draft_) == 0 && ::fsync(::fileno(draft_)) == 0);
+        check(std::fclose(std::exchange(draft_, nullptr)) == 0);
+        if (error_ == 0)
+            check(std::rename(draftPath_.c_str(), path_.c_str()) == 0);
+        if (error_ == 0)
+            return std::nullopt;
+        std::remove(draftPath_.c_str());
+        return cannotWrite(path_, error_);
+    }
+
+private:
+    void check(bool succeeded)
+    {
+        if (!succeeded && error_ == 0)
+            error_ = errno != 0 ? errno : EIO;
+    }
+
+    std::string path_;
+    std::string draftPath_;
+    std::FILE* draft_;
+    int error_ = 0; ///< the first
+};
+
+} // namespace
+
+Files::Files(const fs::path& dataRoot, const fs::path& userFolder, Log& log)
+    : dataRoot_(folderName(dataRoot)), userFolder_(folderName(userFolder)), log_(log)
+{
+}
+
+Files::~Files() = default;
+
+HostFile* Files::open(std::string_view path, FileMode mode)
+{
+    if (mode == FileMode::Read) {
+        std::optional<std::string> bytes = read(path);
+        return bytes ? openFiles_.emplace_back(std::make_unique<Reader>(std::move(*bytes))).get() : nullptr;
+    }
+
+    const std::optional<std::string> target = resolve(path, userFolder_);
+    if (!target) {
+        log_.write(fmt::format("cannot write '{}': it leads out of the game's folders", path));
+        return nullptr;
+    }
+    std::error_code seenOnOpening;
+    fs::create_directories(fs::path(*target).parent_path(), seenOnOpening);
+    auto writer = std::make_unique<Writer>(*target);
+    if (!writer->isOpen()) {
+        log_.write(cannotWrite(*target, errno));
+        return nullptr;
+    }
+    return openFiles_.emplace_back(std::move(writer)).get();
+}
+
+void Files::close(HostFile* file)
+{
+    const auto found =
+        std::ranges::find_if(openFiles_, [file](const auto& open) { return open.get() == file; });
+    if (found == openFiles_.end())
+        return;
+    if (const auto fault = (*found)->finish())
+        log_.write(*fault);
+    openFiles_.erase(found);
+}
+
+std::optional<std::string> Files::locate(std::string_view path) const
+{
+    for (const std::string* folder : {&dataRoot_, &userFolder_}) {
+        std::error_code error;
+        if (auto place = resolve(path, *folder); place && fs::is_regular_file(*place, error))
+            return place;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Files::read(std::string_view path) const
+{
+    const std::optional<std::string> place = locate(path);
+    return place ? readWholeFile(*place) : std::nullopt;
+}
+
+std::optional<std::string> Files::resolve(std::string_view path, const std::string& folder) const
+{
+    const bool isInDataRoot = path.starts_with(dataRoot_);
+    std::string name(path.substr(isInDataRoot ? dataRoot_.size() : 0));
+    if (!staysInsideFolder(name))
+        return std::nullopt;
+    std::ranges::replace(name, '\\', '/');
+    return (isInDataRoot ? dataRoot_ : folder) + name;
+}
+
+std::optional<std::string> readWholeFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes;
+    std::array<char, 1 << 16> block;
+    while (bytes.size() <= kLargestFile && file.read(block.data(), block.size()).gcount() > 0)
+        bytes.append(block.data(), file.gcount());
+    if (!file.eof() || file.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+std::string resourceStem(std::string_view name)
+{
+    const std::string_view file = baseName(name);
+    if (const std::size_t dot = file.rfind('.'); dot != std::string_view::npos)
+        name.remove_suffix(file.size() - dot);
+    std::string stem(name);
+    std::ranges::replace(stem, '\\', '/');
+    return stem;
+}
+
+} // namespace ferrovane::engine

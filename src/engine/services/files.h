@@ -1,0 +1,47 @@
+#pragma once
+
+#include "host/files.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ferrovane::engine {
+
+class Log;
+class OpenFile;
+
+class Files final : public FileSystem {
+public:
+    /// The user's folder is made when the first file is written to it.
+    Files(const std::filesystem::path& dataRoot, const std::filesystem::path& userFolder, Log& log);
+    ~Files();
+
+    HostFile* open(std::string_view path, FileMode mode) override;
+    void close(HostFile* file) override;
+    bool exists(std::string_view path) const override { return locate(path).has_value(); }
+    const std::string& dataRoot() const override { return dataRoot_; }
+
+    /// Where the file that a read would open lies.
+    std::optional<std::string> locate(std::string_view path) const;
+    /// All of its bytes.
+    std::optional<std::string> read(std::string_view path) const;
+
+private:
+    /// Where the path leads, a relative name being taken from that folder.
+    std::optional<std::string> resolve(std::string_view path, const std::string& folder) const;
+
+    std::string dataRoot_;
+    std::string userFolder_;
+    Log& log_;
+    std::vector<std::unique_ptr<OpenFile>> openFiles_;
+};
+
+/// All the bytes of a file anywhere; nothing when it cannot be read.
+std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+
+/// The file name of a texture or a sound, without its folder and extension: "a/b" for "a\b.dds".
+std::string resourceStem(std::string_view name);
+
+} // namespace ferrovane::engine

@@ -1,0 +1,119 @@
+#include "game/app/demo_player.h"
+
+#include "game/core/nodes.h"
+#include "game/core/sound_listener.h"
+
+namespace ferrovane {
+namespace {
+
+/// The transform that places a camera; null without a camera.
+Transform* mountOf(const SceneNode* camera)
+{
+    return camera ? transformOfNode(camera->parent()) : nullptr;
+}
+
+} // namespace
+
+void DemoPlayer::loadDemoScript()
+{
+    sequences_ = parseDemoScript("demo.dat");
+    restart();
+}
+
+void DemoPlayer::play(std::size_t sequence)
+{
+    current_ = sequence;
+    next_ = 0;
+    sequenceStart_ = host().timer().now();
+}
+
+void DemoPlayer::demoStep(int elapsedMs)
+{
+    if (sequences_.empty())
+        return;
+    // Of several sequences, this all but never draws the last.
+    if (!current_)
+        return play(random15::rand() * (sequences_.size() - 1) / random15::kMax);
+
+    const DemoSequence& sequence = sequences_[*current_];
+    if (next_ == sequence.size())
+        return current_.reset();
+
+    if (truncateToInt((host().timer().now() - sequenceStart_) * 1000) >= sequence[next_].timeMs)
+        carryOut(sequence[next_++]);
+    applyDemoMotion(elapsedMs);
+}
+
+void DemoPlayer::carryOut(const DemoInstruction& instruction)
+{
+    using enum DemoInstruction::Type;
+    switch (instruction.type) {
+    case Camera:
+        setDemoCamera(instruction.direction, instruction.vector);
+        break;
+    case Move:
+        move_ = {instruction.vector, instruction.durationMs};
+        break;
+    case Rotate:
+        rotation_ = {instruction.vector * kRadiansPerDegree, instruction.durationMs};
+        break;
+    case Observer:
+        setDemoObserver(instruction.nodeName);
+        break;
+    case Rewind:
+        current_.reset();
+        break;
+    case Nop:
+    case Switch:
+    case Semaphore:
+        break;
+    }
+}
+
+// The axes go into the columns, so the camera takes the inverse of the look that is named. Scripts are
+// written for that.
+void DemoPlayer::setDemoCamera(Vec3 direction, Vec3 position)
+{
+    move_ = rotation_ = {};
+    Transform* mount = mountOf(findNode("camera:cam_A"));
+    if (!mount)
+        return;
+
+    const Vec3 forward = normalizeVec3(direction);
+    const Vec3 side = cross(kUp, forward);
+    Matrix4 matrix = transposeMatrix4(makeBasisMatrix(side, cross(forward, side), forward));
+    matrix.setTranslation(position);
+    mount->setMatrix(matrix);
+}
+
+void DemoPlayer::setDemoObserver(std::string_view nodeName)
+{
+    const SceneNode* node = findNode(nodeName);
+    if (!node)
+        return;
+    hostEngine().setLayerCamera(DisplayLayer::World, handleOf(node));
+    hostEngine().showLayer(DisplayLayer::World, true);
+    demoCamera_ = node;
+}
+
+void DemoPlayer::applyDemoMotion(int ms)
+{
+    Transform* mount = mountOf(demoCamera_);
+    if (!mount)
+        return;
+
+    const Vec3 angles = rotation_.take(ms);
+    Matrix4 matrix = makeRotationX(angles.x) * makeRotationY(angles.y) * mount->matrix();
+    matrix.setTranslation(transformPoint(matrix, move_.take(ms)));
+    mount->setMatrix(matrix);
+    updateSoundListener(demoCamera_->worldMatrix());
+}
+
+Vec3 DemoPlayer::Motion::take(int ms)
+{
+    const bool fillsFrame = remainingMs >= ms;
+    remainingMs = fillsFrame ? remainingMs - ms : 0;
+    return fillsFrame ? perMs * static_cast<float>(ms) : Vec3{};
+}
+
+} // namespace ferrovane

@@ -1,0 +1,257 @@
+#include "game/app/game_app.h"
+
+#include "base/path.h"
+#include "game/app/cursor.h"
+#include "game/core/handles.h"
+#include "game/core/log.h"
+#include "game/environment/cvars.h"
+#include "game/railway/level/level.h"
+#include "game/railway/level/level_rules.h"
+#include "game/railway/track/rail_network.h"
+#include "game/ui/element.h"
+
+namespace ferrovane {
+namespace {
+
+constexpr int kFirstSlideTag = 1;
+
+void setUpDisplayLayers()
+{
+    HostEngine& engine = hostEngine();
+    const PointerControl& pointer = engine.pointer();
+    engine.setupLayer(DisplayLayer::World, kWorldRootHandle, kNullHandle,
+                      {.clearsColour = true, .isLit = true, .clearsDepth = true});
+    engine.setupLayer(DisplayLayer::Ui, handleOf(&pointer.uiRoot()), kNullHandle, {.clearsDepth = true});
+    engine.setupLayer(DisplayLayer::Overlay, handleOf(&pointer.overlayRoot()), kNullHandle,
+                      {.clearsDepth = true});
+    engine.renderControl().setState(1);
+    for (const DisplayLayer layer : {DisplayLayer::Ui, DisplayLayer::Overlay, DisplayLayer::World})
+        engine.showLayer(layer, true);
+    engine.activateLayers(1, 1);
+}
+
+void setTrainLights(float dayFraction, float fogFactor)
+{
+    RailNetwork::instance().setTrainLights(dayFraction, fogFactor);
+}
+
+} // namespace
+
+GameApp::GameApp(FirstScreenFactory makeFirstScreen)
+    : environment_(LevelRules::instance(), setTrainLights), makeFirstScreen_(std::move(makeFirstScreen))
+{
+    currentApp = this;
+}
+
+GameApp::~GameApp()
+{
+    currentApp = nullptr;
+}
+
+// Start-up and shutdown
+
+void GameApp::init()
+{
+    timer_ = &host().timer();
+    keyBinder_.registerKeyBinder();
+    hostEngine().runScript("keys.sc");
+    settings_.load();
+    uiStrings_.load();
+    keyActions_.bindActionsFromSettings();
+    environment_.registerEnvironmentCvars();
+    commands_.emplace(static_cast<CommandHandler&>(*this));
+    listening_.emplace(static_cast<EventListener&>(*this),
+                       EventFilter{.rawInput = true, .keys = true, .widgets = true});
+    setUpDisplayLayers();
+
+    display_.listDisplayModes();
+    playerName_ = settings_.getWideString("PLAYER NAME").value_or(uiString("IDR_DEMO_PLAYER"));
+    display_.load(settings_);
+    display_.openWindow();
+    levels_.buildLevelCatalog(
+        settings_.getSettingInt("UNLOCKED MAP").value_or(LevelCatalog::kNothingUnlocked));
+    if (host().gameFeatures())
+        initGameFeatures();
+    mouseReverse_ = &hostEngine().registerCvar("v_mouse_reverse", CvarRecord::ofInt(0));
+    inputEnabled_ = true;
+}
+
+void GameApp::initGameFeatures()
+{
+    host().sound().configure(5, 1);
+    volumes_.setSoundVolume(volumes_.soundVolume());
+    volumes_.setMusicVolume(volumes_.musicVolume());
+    demo_.loadDemoScript();
+    tutorial_.init();
+}
+
+void GameApp::deinit()
+{
+    if (host().gameFeatures())
+        deinitGameFeatures();
+    display_.save(settings_);
+    quality_.saveGraphicsSettings(settings_);
+    closeScreen(); // a round that is under way may still submit its result
+    endScene();
+    levels_.saveScores();
+    levels_.clear();
+    keyBinder_.unregisterKeyBinder();
+    settings_.save();
+
+    if (background_) {
+        effects_.clear();
+        widgets_.clear();
+        background_.reset();
+        hostEngine().releaseUi();
+    }
+    commands_.reset();
+    listening_.reset();
+    inputEnabled_ = false;
+}
+
+void GameApp::deinitGameFeatures()
+{
+    Volumes::silence();
+    tutorial_.shutdown();
+    demo_.resetDemo();
+}
+
+// The frame
+
+bool GameApp::frame()
+{
+    if (!runScreens())
+        return false;
+
+    const float dt = measureFrame();
+    if (currentScreen_)
+        currentScreen_->update(dt);
+    effects_.reportFinished(*this);
+    effects_.advance(dt);
+    music_.update();
+    if (sceneRunning_)
+        updateScene(dt);
+    return true;
+}
+
+float GameApp::measureFrame()
+{
+    const double now = timer_->now();
+    return static_cast<float>(now - std::exchange(lastFrameTime_, now));
+}
+
+// The screens
+
+bool GameApp::runScreens()
+{
+    if (!background_) {
+        buildUi();
+        return true;
+    }
+    if (currentScreen_ && !currentScreen_->isRunning())
+        switchScreen();
+    if (!currentScreen_)
+        return !screensStarted_;
+    if (!currentScreen_->isActive())
+        currentScreen_->activate();
+    return true;
+}
+
+void GameApp::buildUi()
+{
+    background_.emplace(BackgroundUi::build());
+    addEffect(std::make_unique<SlideEffect>(Screen::kSlideSeconds, background_->window, kFirstSlideTag,
+                                            BackgroundUi::kOutOfView, nullptr, Vec2{}));
+    showCursor(kArrowCursor, CursorAnchor::TopLeft, true);
+    hostEngine().pointer().setCursorVisible(true);
+    hostEngine().pointer().setActive(true);
+}
+
+void GameApp::onEffectDone(UiElement& element, int tag)
+{
+    if (&element != &background_->window || tag != kFirstSlideTag)
+        return;
+    currentScreen_ = makeFirstScreen_(*this);
+    screensStarted_ = true;
+}
+
+void GameApp::switchScreen()
+{
+    Screen& leaving = *currentScreen_;
+    ScreenPtr follower = leaving.next(currentScreen_);
+    leaving.deactivate();
+    currentScreen_ = std::move(follower);
+    if (currentScreen_ && currentScreen_->isActive())
+        currentScreen_->resume();
+}
+
+void GameApp::closeScreen()
+{
+    if (currentScreen_)
+        currentScreen_->deactivate();
+    currentScreen_.reset();
+}
+
+// Input
+
+void GameApp::onEvent(const HostEvent& event)
+{
+    if (!inputEnabled_)
+        return;
+    const std::string message = keyBinder_.table().messageOf(event);
+    if (message == "quit") {
+        closeScreen();
+        screensStarted_ = true; // there is no first screen to wait for either
+    } else if (!message.empty()) {
+        hostEngine().execute(message);
+    }
+}
+
+bool GameApp::isMouseReversed() const
+{
+    return isOn(mouseReverse_);
+}
+
+void GameApp::setMouseReversed(bool on)
+{
+    if (!mouseReverse_->setInt(on))
+        mouseReverse_->setFloat(on);
+}
+
+// The scene behind the menus
+
+void GameApp::onPackageLoaded(const std::string& name)
+{
+    logMessage(LogKind::Message, "I/TKV package '%s' loaded", name.c_str());
+    tutorial_.onPackageLoaded(name);
+    if (name == kIntroPackage)
+        startScene(name);
+}
+
+void GameApp::startScene(const std::string& packageName)
+{
+    sceneRunning_ = true;
+    hostEngine().prepareLevel();
+    loadLevel(wagonsetCode_, packageName, SpawnMode::FreeRun, nullptr);
+    environment_.setupLevelEnvironment(beforeFirstDot(packageName));
+    demo_.restart();
+}
+
+void GameApp::updateScene(float dt)
+{
+    updateLevel();
+    environment_.updateEnvironment();
+    demo_.demoStep(truncateToInt(dt * 1000));
+}
+
+void GameApp::endScene()
+{
+    if (!std::exchange(sceneRunning_, false))
+        return;
+    demo_.forgetCamera();
+    unloadLevel();
+    environment_.stopRainEffects();
+    environment_.stopSnowEffects();
+}
+
+} // namespace ferrovane

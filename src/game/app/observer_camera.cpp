@@ -1,0 +1,216 @@
+#include "game/app/observer_camera.h"
+
+#include "game/core/nodes.h"
+#include "game/core/sound_listener.h"
+#include "game/environment/cvars.h"
+#include "game/railway/track/rail_network.h"
+#include "game/railway/tutorial_events.h"
+
+#include <algorithm>
+
+namespace ferrovane {
+namespace {
+
+constexpr float kSteepestPitch = 1.4922565f;
+constexpr float kKeyTurnRate = 0.3f;
+// For each UI unit of a drag.
+constexpr float kDragRadians = 0.006666667f;
+constexpr float kPanDistance = 4;
+
+/// A move's pace is a fixed part, and a part that grows with the camera's height.
+struct Pace {
+    float fixed;
+    float byHeight;
+
+    float at(float heightFactor) const { return fixed + byHeight * heightFactor; }
+};
+
+constexpr float kHeightFactorPerCm = 0.001f;
+constexpr Pace kStepPace{20, 3};
+constexpr Pace kZoomPace{12, 2};
+constexpr Pace kWheelPace{30, 5};
+/// Unlike the others, its fixed part is not multiplied by the camera's speed.
+constexpr Pace kClimbPace{15, 4};
+
+// A move by keys starts gently.
+constexpr float kRampSeconds = 2;
+constexpr float kRampStart = 0.333f;
+constexpr float kRampRate = 0.37509377f;
+
+constexpr float kDampingRate = 5;
+constexpr float kStrongestDamping = 0.5f;
+/// The square of the shortest glide in a frame.
+constexpr float kRestingMoveSq = 125;
+
+constexpr float kRadius = 300;
+constexpr int kCollisionBudget = 5;
+/// What is left of a move while a train lifts the camera.
+constexpr float kPaceOverTrains = 0.2f;
+
+} // namespace
+
+void ObserverCamera::activate()
+{
+    clock_.setTimeSource(&host().clock());
+    registerCameraCommands();
+    listening_.emplace(static_cast<EventListener&>(*this), EventFilter{.rawInput = true, .keys = true});
+
+    const SceneNode* node = findNode("ob:cam");
+    hostEngine().setLayerCamera(DisplayLayer::World, handleOf(node));
+    transform_ = node ? transformOfNode(node->parent()) : nullptr;
+    if (transform_)
+        pose_ = CameraPose::fromMatrix(transform_->matrix());
+    mouseReverse_ = hostEngine().findCvar("v_mouse_reverse");
+}
+
+void ObserverCamera::deactivate()
+{
+    listening_.reset();
+    commands_.reset();
+    transform_ = nullptr;
+}
+
+void ObserverCamera::setPose(const Matrix4& matrix)
+{
+    pose_ = CameraPose::fromMatrix(matrix);
+    place(matrix);
+}
+
+void ObserverCamera::update()
+{
+    clock_.tick();
+    const auto dt = static_cast<float>(clock_.frameTime());
+    if (flags_ == 0 && !flight_.isFlying())
+        lastIdleTime_ = clock_.totalTime();
+    if (flags_ != 0 || activeDrag())
+        flight_.cancel();
+
+    rotate(dt);
+    const Vec3 move = fly(steer(dt) * startUpRamp(), dt);
+    moveBy(move);
+    keepMomentum(move, dt);
+    if (DragState* drag = activeDrag()) {
+        drag->startPosition = pose_.position;
+        drag->accumulated = {};
+    }
+
+    const Matrix4 matrix = pose_.matrix();
+    place(matrix);
+    if (!RailNetwork::instance().followedTrain())
+        updateSoundListener(matrix);
+}
+
+float ObserverCamera::axis(Motion positive, Motion negative) const
+{
+    return static_cast<float>(((flags_ & positive) != 0) - ((flags_ & negative) != 0));
+}
+
+float ObserverCamera::damping(float dt) const
+{
+    return std::max(kStrongestDamping, 1 - dt * slowdownFactor_ * kDampingRate);
+}
+
+// The keys feed the momentum, which turns the camera from the next frame on.
+void ObserverCamera::rotate(float dt)
+{
+    float yaw = yawVelocity_;
+    float pitch = pitchVelocity_;
+    if (rotateDrag_) {
+        yawVelocity_ = pitchVelocity_ = 0;
+        yaw = -rotateDrag_->accumulated.x * kDragRadians;
+        pitch = rotateDrag_->accumulated.y * (isOn(mouseReverse_) ? -kDragRadians : kDragRadians);
+    }
+    pose_.turn(yaw);
+    pose_.pitch = clampFloat(pose_.pitch + pitch, -kSteepestPitch, kSteepestPitch);
+
+    const float push = angularSpeed_ * speedFactor_ * dt * kKeyTurnRate;
+    yawVelocity_ = (yawVelocity_ + axis(kTurnLeft, kTurnRight) * push) * damping(dt);
+    pitchVelocity_ = (pitchVelocity_ + axis(kTiltDown, kTiltUp) * push) * damping(dt);
+}
+
+// The move that the keys, the wheel and the pan drag ask for, in the world.
+Vec3 ObserverCamera::steer(float dt)
+{
+    const float height = std::abs(pose_.position.y) * kHeightFactorPerCm + 1;
+    const float unit = dt * speed_;
+    const float step = unit * kStepPace.at(height);
+    const float climb = dt * kClimbPace.at(speed_ * height);
+    const float zoom = axis(kIn, kOut) * unit * kZoomPace.at(height);
+
+    Vec3 move{axis(kStepRight, kStepLeft) * step, axis(kHigher, kLower) * climb,
+              axis(kForward, kBackward) * step};
+    move.y += takeWheelTurn(dt) * unit * kWheelPace.at(height);
+    if (panDrag_) {
+        pose_.position = panDrag_->startPosition;
+        move.x = panDrag_->accumulated.x * height * kPanDistance;
+        move.z = -panDrag_->accumulated.y * height * kPanDistance;
+    }
+    move += Vec3{0, -std::sin(pose_.pitch), std::cos(pose_.pitch)} * zoom;
+    return transformVector(makeRotationY(pose_.yaw), move);
+}
+
+// 1 for up, -1 for down. However far the wheel has turned, it gives one frame's push.
+float ObserverCamera::takeWheelTurn(float dt)
+{
+    const auto take = [&](float& timer) {
+        if (timer <= dt)
+            return 0.0f;
+        timer = -dt;
+        flight_.cancel();
+        return 1.0f;
+    };
+    return take(wheelUpTimer_) - take(wheelDownTimer_);
+}
+
+float ObserverCamera::startUpRamp() const
+{
+    const auto held = static_cast<float>(clock_.totalTime() - lastIdleTime_);
+    const bool startingUp = flags_ != 0 && held > 0 && held < kRampSeconds;
+    return startingUp ? held * kRampRate * angularSpeed_ + kRampStart : 1;
+}
+
+// Adds the flight to the move, or else the momentum. A flight ends in a dead stop.
+Vec3 ObserverCamera::fly(Vec3 move, float dt)
+{
+    const bool wasFlying = flight_.isFlying();
+    move += flight_.advance(pose_, dt);
+    if (wasFlying && !flight_.isFlying()) {
+        notifyTutorial({TutorialEvent::FastSpot});
+        velocity_ = {};
+        return {};
+    }
+
+    if (!wasFlying)
+        move += velocity_;
+    const bool resting = flags_ == 0 && lengthSquared(move) < kRestingMoveSq;
+    return resting || !std::isfinite(lengthSquared(move)) ? Vec3{} : move;
+}
+
+void ObserverCamera::moveBy(Vec3 move)
+{
+    if (!collisions_) {
+        pose_.position += move;
+        return;
+    }
+
+    Sweep sweep{asPoint(pose_.position), asDirection(move), kRadius};
+    if (const auto push = RailNetwork::instance().collideCameraWithTrains(sweep))
+        sweep.velocity = asDirection(move * kPaceOverTrains + push->xyz());
+    pose_.position = CollideAndSlide(sweep, kCollisionBudget).xyz();
+}
+
+void ObserverCamera::keepMomentum(Vec3 move, float dt)
+{
+    if (panDrag_)
+        velocity_ = {};
+    else
+        velocity_ = (lengthSquared(move) > 0 ? move : velocity_) * damping(dt);
+}
+
+void ObserverCamera::place(const Matrix4& matrix)
+{
+    if (transform_)
+        transform_->setMatrix(matrix);
+}
+
+} // namespace ferrovane

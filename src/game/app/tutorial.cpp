@@ -1,0 +1,214 @@
+#include "game/app/tutorial.h"
+
+#include "base/format.h"
+#include "game/app/observer_camera.h"
+#include "game/app/words.h"
+#include "game/core/file.h"
+#include "game/core/log.h"
+#include "game/railway/level/level_rules.h"
+#include "game/railway/trains/train.h"
+
+#include <utility>
+
+namespace ferrovane {
+namespace {
+
+constexpr std::string_view kScriptFile = "tutorial.dat";
+constexpr std::string_view kStateFile = "tutorial.save";
+constexpr std::size_t kStateLineBufferSize = 128;
+constexpr std::string_view kTrainingLevel = "level000.pkg";
+constexpr std::size_t kLongestQueue = 8;
+// The steps that stay on in every level.
+constexpr std::size_t kFirstLastingStep = 17;
+constexpr std::size_t kLastLastingStep = 19;
+
+/// Only "off" and "done" outlast the game. Any other step starts out waiting.
+TutorialStep::State lastingState(TutorialStep::State state)
+{
+    using enum TutorialStep::State;
+    return state == Off || state == Done ? state : Waiting;
+}
+
+} // namespace
+
+void Tutorial::init()
+{
+    listening_.emplace(static_cast<EventListener&>(*this), EventFilter{.keys = true, .widgets = true});
+    setTutorialSink(this);
+    startTime_ = host().timer().now();
+    enabled_ = true;
+    if (auto steps = loadTutorialScript(kScriptFile)) {
+        steps_ = std::move(*steps);
+        loadState();
+        logMessage(LogKind::Message, "I/TKV tutorial: script and state loaded");
+    }
+}
+
+void Tutorial::shutdown()
+{
+    onLevelEnd();
+    listening_.reset();
+    setTutorialSink(nullptr);
+    saveState();
+    steps_.clear();
+    enabled_ = false;
+}
+
+// Levels
+
+void Tutorial::onPackageLoaded(std::string_view name)
+{
+    if (name == "training.pkg")
+        name = kTrainingLevel;
+    if (name.find("level") != std::string_view::npos)
+        currentPackage_ = name;
+    if (name == kTrainingLevel)
+        reset();
+}
+
+void Tutorial::reset()
+{
+    for (TutorialStep& step : steps_)
+        step.rewind();
+    closeStep();
+    emptyQueue();
+}
+
+void Tutorial::onLevelStart(ObserverCamera& camera)
+{
+    camera_ = &camera;
+    if (currentPackage_ == kTrainingLevel)
+        return;
+    emptyQueue();
+    for (std::size_t id = 0; id < steps_.size(); ++id)
+        if (id < kFirstLastingStep || id > kLastLastingStep)
+            steps_[id].state = State::Off;
+}
+
+void Tutorial::onLevelEnd()
+{
+    closeWindow();
+    emptyQueue();
+    camera_ = nullptr;
+}
+
+// Steps
+
+void Tutorial::notify(const TutorialNotice& notice)
+{
+    if (isAtWork() && LevelRules::instance().spawnMode != SpawnMode::NewFreeRun)
+        examineSteps(&notice);
+}
+
+void Tutorial::forgetTrain(const Train* train)
+{
+    for (TutorialStep& step : steps_)
+        if (step.rememberedTrain == train)
+            step.rememberedTrain = nullptr;
+}
+
+void Tutorial::update()
+{
+    if (!shownStep_)
+        window_.destroy();
+    if (!isAtWork())
+        return;
+
+    examineSteps(nullptr);
+    for (TutorialStep& step : steps_) {
+        if (step.state == State::Waiting && step.open.isMet())
+            openStep(step);
+        if (step.state == State::Shown && step.close.isMet())
+            closeStep();
+    }
+    if (!shownStep_ && !queue_.empty()) {
+        openStep(*queue_.front());
+        queue_.erase(queue_.begin());
+    }
+}
+
+// A step that finds the queue full stays waiting, and tries again in the next frame.
+void Tutorial::openStep(TutorialStep& step)
+{
+    if (!shownStep_) {
+        shownStep_ = &step;
+        step.state = State::Shown;
+        window_.show(step);
+    } else if (queue_.size() < kLongestQueue) {
+        queue_.push_back(&step);
+        step.state = State::Queued;
+    }
+}
+
+// The window's own button may have asked for this, so the window lasts until the next update.
+void Tutorial::closeStep()
+{
+    if (shownStep_)
+        std::exchange(shownStep_, nullptr)->state = State::Done;
+    window_.hide();
+}
+
+void Tutorial::closeWindow()
+{
+    if (shownStep_)
+        std::exchange(shownStep_, nullptr)->rewind();
+    window_.destroy();
+}
+
+void Tutorial::emptyQueue()
+{
+    for (TutorialStep* step : std::exchange(queue_, {}))
+        step->rewind();
+}
+
+void Tutorial::onEvent(const HostEvent& event)
+{
+    switch (window_.choiceOf(event)) {
+    case TutorialWindow::Choice::SkipAll:
+        enabled_ = false;
+        LevelRules::instance().setSpawnPause(LevelRules::kTutorialPause, false);
+        [[fallthrough]];
+    case TutorialWindow::Choice::Skip:
+        closeStep();
+        break;
+    case TutorialWindow::Choice::Spot:
+        if (camera_ && shownStep_ && shownStep_->rememberedTrain)
+            camera_->flyTo(shownStep_->rememberedTrain->headPosition());
+        break;
+    case TutorialWindow::Choice::None:
+        break;
+    }
+}
+
+// The save file: whether the tutorial is on, and then a line of id and state for each step.
+
+void Tutorial::loadState()
+{
+    File file(kStateFile);
+    if (steps_.empty() || !file)
+        return;
+
+    enabled_ = !file.readLine(kStateLineBufferSize).value_or("").starts_with('0');
+    while (const auto line = file.readLine(kStateLineBufferSize)) {
+        Words words(*line);
+        const std::optional<int> id = parseStrictInt(words.next());
+        const std::optional<int> state = parseStrictInt(words.next());
+        if (id && state && *id >= 0 && *id < std::ssize(steps_))
+            steps_[*id].state = lastingState(static_cast<State>(*state));
+    }
+}
+
+void Tutorial::saveState() const
+{
+    if (steps_.empty())
+        return;
+    const File file(kStateFile, FileMode::Write);
+    if (!file)
+        return;
+
+    file->writeLine(enabled_ ? "1" : "0");
+    for (std::size_t id = 0; id < steps_.size(); ++id)
+        file->writeLine(formatString("%zu %d", id, static_cast<int>(lastingState(steps_[id].state))));
+}
+
+} // namespace ferrovane

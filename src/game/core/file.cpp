@@ -1,0 +1,48 @@
+#include "game/core/file.h"
+
+#include "game/core/module.h"
+
+namespace ferrovane {
+namespace {
+
+template <typename Char>
+std::optional<std::basic_string<Char>> readWith(bool (HostFile::*read)(std::span<Char>), HostFile& file,
+                                                std::size_t bufferSize)
+{
+    std::basic_string<Char> line(bufferSize, Char{});
+    if (file.eof() || !(file.*read)(line))
+        return std::nullopt;
+    line.resize(std::char_traits<Char>::length(line.c_str()));
+    return line;
+}
+
+} // namespace
+
+File::File(std::string_view path, FileMode mode) : file_(hostEngine().fileSystem().open(path, mode)) {}
+
+std::optional<std::string> File::readLine(std::size_t bufferSize)
+{
+    return readWith(&HostFile::readLine, *file_, bufferSize);
+}
+
+std::optional<std::u16string> File::readLineWide(std::size_t bufferSize)
+{
+    return readWith(&HostFile::readLineWide, *file_, bufferSize);
+}
+
+void File::Closer::operator()(HostFile* file) const
+{
+    hostEngine().fileSystem().close(file);
+}
+
+bool fileExists(std::string_view path)
+{
+    return hostEngine().fileSystem().exists(path);
+}
+
+const std::string& dataRoot()
+{
+    return hostEngine().fileSystem().dataRoot();
+}
+
+} // namespace ferrovane

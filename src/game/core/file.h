@@ -1,0 +1,35 @@
+#pragma once
+
+#include "host/files.h"
+
+#include <memory>
+#include <optional>
+
+namespace ferrovane {
+
+/// A file of the host's, which is closed when this goes. False when it could not be opened.
+class File {
+public:
+    explicit File(std::string_view path, FileMode mode = FileMode::Read);
+
+    explicit operator bool() const { return file_ != nullptr; }
+    HostFile* operator->() const { return file_.get(); }
+
+    // The next line, read through a buffer of that size with its terminator; nothing at the file's end.
+    std::optional<std::string> readLine(std::size_t bufferSize);
+    std::optional<std::u16string> readLineWide(std::size_t bufferSize);
+
+private:
+    struct Closer {
+        void operator()(HostFile* file) const;
+    };
+
+    std::unique_ptr<HostFile, Closer> file_;
+};
+
+bool fileExists(std::string_view path);
+
+/// Ends in a slash.
+const std::string& dataRoot();
+
+} // namespace ferrovane

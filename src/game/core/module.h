@@ -1,0 +1,30 @@
+#pragma once
+
+#include "base/random.h"
+#include "host/engine.h"
+#include "host/host.h"
+
+namespace ferrovane {
+
+/// Keeps the host for the rest of the module's life. Called by interconnect, before anything else.
+void connectHost(Host& host);
+
+Host& host();
+
+inline HostEngine& hostEngine()
+{
+    return host().engine();
+}
+
+inline ObjectRegistry& hostObjects()
+{
+    return hostEngine().objects();
+}
+
+/// Set by init. Whoever clears it ends the module: the next tick answers 0.
+extern bool moduleRunning;
+
+/// The generator for all that need not repeat. It is seeded with the time when the module is loaded.
+extern RandomGenerator sharedRandom;
+
+} // namespace ferrovane

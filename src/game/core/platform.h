@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ferrovane {
+
+// All that the module asks of the operating system in a way of the system's own.
+
+/// The name of the account that the game runs under; empty when the system has none for it.
+std::string userName();
+
+/// The names, without their folder and in no particular order, of the files that match a path whose last
+/// part holds wildcards. Folders are left out.
+std::vector<std::string> listFiles(std::string_view pattern);
+
+} // namespace ferrovane

@@ -1,0 +1,27 @@
+#include "game/core/settings_file.h"
+
+#include "game/core/file.h"
+#include "game/core/user_files.h"
+
+namespace ferrovane {
+
+SettingsFile::SettingsFile() : KeyValueFile(userFileName("_settings.dat")) {}
+
+void SettingsFile::load()
+{
+    mayReplace_ = read(name()) || !fileExists(name());
+}
+
+void SettingsFile::save() const
+{
+    if (mayReplace_)
+        write(name());
+}
+
+std::optional<bool> SettingsFile::getSettingBool(std::string_view key) const
+{
+    const std::optional<int> value = getInt(key);
+    return value ? std::optional(*value != 0) : std::nullopt;
+}
+
+} // namespace ferrovane

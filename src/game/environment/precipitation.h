@@ -1,0 +1,43 @@
+#pragma once
+
+#include "game/environment/weather.h"
+#include "host/sound.h"
+
+namespace ferrovane {
+
+class RotationAffector;
+class WeatherEmitter;
+
+/// Rain and snow as they are seen and heard, coming and going with the weather.
+class Precipitation {
+public:
+    /// Forgets the emitters of the level before, which went with its scene.
+    void beginLevel();
+    /// Makes the emitter and the sound that the kind needs, unless they are there.
+    void startWeatherEffects(WeatherKind kind, int maxParticles);
+    /// Fades them by the weather's transition, and removes what has faded out.
+    void update(const Weather& weather, Transition transition, int maxParticles);
+
+    void stopRainEffects();
+    void stopSnowEffects();
+
+private:
+    struct RainSound {
+        std::string_view name;
+        /// The one kind of weather in which it plays.
+        WeatherKind kind;
+        SoundHandle handle = kNoSound;
+
+        void start();
+        void follow(const Weather& weather, Transition transition);
+        void stop();
+    };
+
+    WeatherEmitter* rainEmitter_ = nullptr;
+    WeatherEmitter* snowEmitter_ = nullptr;
+    RotationAffector* snowRotation_ = nullptr;
+    std::array<RainSound, 2> sounds_{
+        {{"ambient/rain_heavy", WeatherKind::RainWithFog}, {"ambient/rain_light", WeatherKind::Rain}}};
+};
+
+} // namespace ferrovane

@@ -1,0 +1,154 @@
+#include "game/screens/loading_screen.h"
+
+#include "base/format.h"
+#include "game/app/cursor.h"
+#include "game/app/game_app.h"
+#include "game/environment/particles/affectors.h"
+#include "game/screens/menu_window.h"
+#include "game/ui/image.h"
+#include "game/ui/progress_bar.h"
+
+namespace ferrovane {
+namespace {
+
+enum Tag { SlidIn = 1, SlidOut };
+
+constexpr int kFinished = 1;
+constexpr Vec2 kHidden{0, -120};
+constexpr unsigned kPictureCount = 9;
+constexpr float kFadeOutSeconds = 0.5f;
+constexpr float kFadeInSeconds = 2;
+
+/// Gravity and a gusty wind for every particle of the scene. An affector pushes along its Z axis.
+void addWorldForces()
+{
+    constexpr Matrix4 kTurnedRound = makeBasisMatrix({-1, 0, 0}, {0, 1, 0}, {0, 0, -1});
+    constexpr Spread kGustStrength{400, 200};
+    constexpr Spread kGustSeconds{40, 10};
+
+    GravityDragAffector& pull = createGravityDragAffector(nullptr, ObjectLayer::Level);
+    pull.setPlacement(kPointingDown);
+    WindAffector& wind = createWindAffector(nullptr, ObjectLayer::Level);
+    wind.setPlacement(kTurnedRound);
+    wind.setGusts(kGustStrength, kGustSeconds);
+    addGlobalAffector(pull);
+    addGlobalAffector(wind);
+}
+
+} // namespace
+
+struct LoadingScreen::Widgets {
+    MenuWindow window;
+    UiLabel& title = window.addHeading("IDR_LOADING", 18, 400);
+    UiProgressBar& bar =
+        createProgressBar(u"Progress bar", {MenuWindow::kColumn, 58, 256, 53}, &window.element(),
+                          {.frame = true, .percentage = true, .body = true});
+    unsigned lastPicture = 0;
+};
+
+LoadingScreen::LoadingScreen(GameApp& app, std::u16string title, ScreenPtr follower)
+    : Screen(app), title_(std::move(title)), follower_(std::move(follower))
+{
+}
+
+void LoadingScreen::activate()
+{
+    widgets_ = &app().widgets().get<Widgets>(app());
+    widgets_->window.element().setVisible(true);
+    widgets_->title.setText(title_);
+    widgets_->bar.setProgress(0);
+    slide(widgets_->window.element(), kHidden, {}, SlidIn);
+
+    app().background().titleLabel.setText(app().uiString("IDR_LOADING"));
+    showAnotherPicture();
+    app().volumes().fadeOut(kFadeOutSeconds);
+    showCursor("ui/cursors/clock");
+    Screen::activate();
+}
+
+void LoadingScreen::deactivate()
+{
+    app().volumes().fadeIn(kFadeInSeconds);
+    showCursor(kArrowCursor);
+    Screen::deactivate();
+}
+
+ScreenPtr LoadingScreen::next(ScreenPtr&)
+{
+    widgets_->window.element().setVisible(false);
+    app().background().loadingPicture.setVisible(false);
+    return std::move(follower_);
+}
+
+void LoadingScreen::update(float dt)
+{
+    // Loading may block the host, so the slide and the fade come first.
+    delayTimer_ += dt;
+    if (delayTimer_ < kSlideSeconds)
+        return;
+
+    if (phase_ == Phase::Loading) {
+        followProgress();
+    } else if (phase_ == Phase::Ready && packageIndex_ < packages_.size()) {
+        startNextPackage();
+    } else if (phase_ == Phase::Ready) {
+        phase_ = Phase::Waiting;
+        slide(widgets_->window.element(), {}, kHidden, SlidOut);
+    }
+}
+
+void LoadingScreen::onEffectDone(UiElement&, int tag)
+{
+    if (tag == SlidIn)
+        phase_ = Phase::Ready;
+    else if (tag == SlidOut)
+        setExitCode(kFinished);
+}
+
+void LoadingScreen::showAnotherPicture()
+{
+    const unsigned last = widgets_->lastPicture;
+    while (widgets_->lastPicture == last)
+        widgets_->lastPicture = sharedRandom.mtNext() % kPictureCount + 1;
+
+    UiImage& picture = app().background().loadingPicture;
+    picture.setVisible(true);
+    picture.setImageTexture(formatString("ui/loading_bgr%u", widgets_->lastPicture));
+}
+
+void LoadingScreen::releaseWorld()
+{
+    app().endScene();
+    hostEngine().setLayerCamera(DisplayLayer::World, kNullHandle);
+    hostEngine().showLayer(DisplayLayer::World, false);
+    clearGlobalAffectors();
+    hostEngine().beginLoading();
+}
+
+void LoadingScreen::startNextPackage()
+{
+    if (packageIndex_ == 0)
+        releaseWorld();
+    phase_ = Phase::Loading;
+    if (!hostEngine().loadPackage(packages_[packageIndex_++])) {
+        moduleRunning = false;
+        phase_ = Phase::Waiting;
+    }
+}
+
+void LoadingScreen::followProgress()
+{
+    const int progress = hostEngine().loadProgress();
+    const bool finished = progress == HostEngine::kLoadFinished;
+    const float share = finished ? 1 : static_cast<float>(progress) / HostEngine::kFullLoadProgress;
+    widgets_->bar.setProgress((static_cast<float>(packageIndex_ - 1) + share) /
+                              static_cast<float>(packages_.size()));
+    if (!finished)
+        return;
+
+    phase_ = Phase::Ready;
+    app().onPackageLoaded(packages_[packageIndex_ - 1]);
+    addWorldForces();
+}
+
+} // namespace ferrovane

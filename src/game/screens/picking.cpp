@@ -1,0 +1,82 @@
+#include "game/screens/picking.h"
+
+#include "game/core/level_roots.h"
+#include "game/core/pick.h"
+#include "game/railway/game_objects.h"
+#include "game/railway/track/rail_network.h"
+#include "game/railway/track/switch.h"
+#include "host/ui.h"
+
+namespace ferrovane {
+namespace {
+
+/// "ms:" or "tr:".
+constexpr std::size_t kKindPrefixSize = 3;
+
+/// Null when there is no node, or none so far above it.
+const SceneNode* grandparentOf(const SceneNode* node)
+{
+    return node && node->parent() ? node->parent()->parent() : nullptr;
+}
+
+Train* pickedTrain(const SceneNode& mesh)
+{
+    const SceneNode* wagon = mesh.parent();
+    return objectOfNode<Wagon>(wagon) ? objectOfNode<Train>(grandparentOf(wagon)) : nullptr;
+}
+
+// "ms:vyh12_a" throws "vyh12_pth*a".
+Switch* pickedSwitch(const SceneNode& mesh)
+{
+    if (!mesh.name().starts_with("ms:vyh"))
+        return nullptr;
+    std::string wildcard = mesh.name().substr(kKindPrefixSize);
+    const std::size_t underscore = wildcard.find('_');
+    wildcard.insert(underscore == std::string::npos ? 0 : underscore + 1, "pth*");
+    Switch* points = RailNetwork::instance().findSwitch(wildcard);
+    return points && !points->isCrossKind() ? points : nullptr;
+}
+
+// Every mesh of a signal lies two levels below its "tr:sem4" or "tr:smf4".
+Semaphore* pickedSemaphore(const SceneNode& mesh)
+{
+    const SceneNode* signal = grandparentOf(&mesh);
+    if (!signal || !(signal->name().starts_with("tr:sem") || signal->name().starts_with("tr:smf")))
+        return nullptr;
+    const std::string_view name = std::string_view(signal->name()).substr(kKindPrefixSize);
+    return RailNetwork::instance().findSemaphore(name.substr(0, name.find('|')));
+}
+
+/// The mesh that keeps the camera in would otherwise catch the ray.
+Pick pickWithoutCameraLimit(Vec3 point)
+{
+    Mask* mask = LevelRoots::instance().noClickMask;
+    if (mask)
+        mask->setBits(Mask::kHidden);
+    Pick pick(hostEngine().pick(DisplayLayer::World, point));
+    if (mask)
+        mask->setBits(Mask::kShown);
+    return pick;
+}
+
+} // namespace
+
+Vec2 mousePosition()
+{
+    const Vec3 position = hostEngine().pointer().mousePosition();
+    return {position.x, position.y};
+}
+
+Picked pickUnderMouse()
+{
+    const PointerControl& pointer = hostEngine().pointer();
+    const Vec2 mouse = mousePosition();
+    const Pick pick = pickWithoutCameraLimit({mouse.x / pointer.uiWidth(), mouse.y / pointer.uiHeight(), 1});
+    if (pick.hits().empty())
+        return {.hasView = pick.hasList()};
+
+    const PickHit& hit = pick.hits().front();
+    return {true, hit.point, pickedTrain(*hit.node), pickedSwitch(*hit.node), pickedSemaphore(*hit.node)};
+}
+
+} // namespace ferrovane

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ferrovane {
+
+class HostFile {
+public:
+    /// Whether nothing is left to read. Always false on a file opened for writing.
+    virtual bool eof() const = 0;
+    /// Answers the number of bytes read.
+    virtual std::size_t read(std::span<std::byte> buffer) = 0;
+    virtual void write(std::span<const std::byte> bytes) = 0;
+    /// One UTF-16 line, zero-terminated and without its LF or CR LF; what does not fit is dropped.
+    /// False when there was no line left.
+    virtual bool readLineWide(std::span<char16_t> buffer) = 0;
+    /// The same for a narrow line.
+    virtual bool readLine(std::span<char> buffer) = 0;
+    /// Adds the line end. False when the line could not be written.
+    virtual bool writeLineWide(std::u16string_view line) = 0;
+    /// Adds the line end.
+    virtual void writeLine(std::string_view line) = 0;
+
+protected:
+    ~HostFile() = default;
+};
+
+enum class FileMode { Read = 0, Write = 1 };
+
+/// A path is a relative name or begins with dataRoot. A relative name is read from the data root, else
+/// from the user's folder, and written to the user's folder. No path leads out of these two.
+class FileSystem {
+public:
+    /// Null when the file cannot be opened.
+    virtual HostFile* open(std::string_view path, FileMode mode) = 0;
+    /// Only now does a written file replace the old one, and only if every write succeeded.
+    virtual void close(HostFile* file) = 0;
+    virtual bool exists(std::string_view path) const = 0;
+    /// Ends in a slash.
+    virtual const std::string& dataRoot() const = 0;
+
+protected:
+    ~FileSystem() = default;
+};
+
+} // namespace ferrovane

@@ -1,0 +1,111 @@
+#include "launcher/run.h"
+
+#include "engine/audio/mixer.h"
+#include "engine/services/engine.h"
+#include "engine/services/script.h"
+#include "engine/video/offscreen_device.h"
+#include "engine/video/window_device.h"
+#include "launcher/module_library.h"
+
+#include <fmt/core.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+namespace ferrovane::launcher {
+namespace {
+
+using engine::Engine;
+
+volatile std::sig_atomic_t wasAskedToQuit = 0;
+
+/// Signals end the game the ordinary way, so that the player's files are saved.
+void catchSignals()
+{
+    for (const int signal : {SIGINT, SIGTERM})
+        std::signal(signal, [](int) { wasAskedToQuit = 1; });
+    // A closed pipe or a file size limit should fail the write, not the game.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+/// Keeps to 60 frames a second at most: the camera's momentum counts in frames.
+class Pacer {
+public:
+    /// Waits until the next frame is due, and answers the seconds since the last.
+    double awaitFrame()
+    {
+        constexpr auto kFrame = std::chrono::duration_cast<Clock::duration>(Seconds(Engine::kFrameTime));
+        std::this_thread::sleep_until(due_);
+        const Clock::time_point now = Clock::now();
+        due_ = std::max(due_ + kFrame, now); // oversleeping is made up for, a slow frame is not
+        return Seconds(now - std::exchange(last_, now)).count();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    using Seconds = std::chrono::duration<double>;
+
+    Clock::time_point last_ = Clock::now();
+    Clock::time_point due_ = last_;
+};
+
+std::optional<engine::Script> openScript(const Options& options, std::ifstream& file, Engine& host)
+{
+    if (!options.script)
+        return std::nullopt;
+    file.open(*options.script);
+    if (!file || std::filesystem::is_directory(*options.script))
+        throw std::runtime_error(fmt::format("cannot read the script '{}'", options.script->string()));
+    return engine::Script(host, options.script->filename().string(), file, std::cout);
+}
+
+void runFrames(Engine& host, std::optional<engine::Script>& script, bool headless)
+{
+    Pacer pacer;
+    do {
+        if (wasAskedToQuit || (script && !script->step()))
+            host.execute("quit");
+    } while (host.runFrame(headless ? Engine::kFrameTime : pacer.awaitFrame()));
+}
+
+} // namespace
+
+void runGame(const Options& options)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(options.dataRoot, error))
+        throw std::runtime_error(fmt::format("there is no data root at '{}'", options.dataRoot.string()));
+
+    const ModuleLibrary library(options.module); // first, so that it outlives the module's objects
+    Engine host(
+        {.dataRoot = options.dataRoot, .userFolder = options.userFolder, .windowSize = options.windowSize});
+    std::ifstream scriptFile;
+    std::optional<engine::Script> script = openScript(options, scriptFile, host);
+    const std::unique_ptr<engine::VideoDevice> video =
+        options.headless ? std::make_unique<engine::OffscreenDevice>(host) : engine::makeWindowDevice(host);
+    catchSignals();
+    const auto mixer = options.headless ? nullptr : engine::Mixer::open(host);
+
+    GameInterface& game = library.interconnect(host);
+    host.connect(game);
+    host.loadPreferences();
+    game.init();
+    game.start();
+    runFrames(host, script, options.headless);
+    game.deinit();
+    host.savePreferences();
+    host.disconnect();
+
+    if (script)
+        script->checkFinished();
+    if (const auto& failure = host.log().failure())
+        throw std::runtime_error(*failure);
+}
+
+} // namespace ferrovane::launcher

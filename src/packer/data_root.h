@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace ferrovane::packer {
+
+struct Picture;
+
+/// The folder that the packer fills. Names are relative to it, and folders are made as needed.
+/// Whatever cannot be written, or would lie outside, throws a PackError.
+class DataRoot {
+public:
+    explicit DataRoot(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+    /// Plain text or binary contents, byte for byte.
+    void write(std::string_view name, std::string_view bytes) const;
+    /// Text behind the header that the game checks.
+    void writeSigned(std::string_view name, std::string_view text) const;
+    /// UTF-8 text as UTF-16 with a byte-order mark.
+    void writeUtf16(std::string_view name, std::string_view text) const;
+    /// The texture that the game calls by this name ("ui/logo"), as textures/NAME.png.
+    void writeTexture(std::string_view name, const Picture& picture) const;
+
+    /// The path of a file, with its folder made: for a library that opens files itself.
+    std::filesystem::path prepare(std::string_view name) const;
+
+private:
+    std::filesystem::path folder_;
+};
+
+} // namespace ferrovane::packer

@@ -1,0 +1,113 @@
+#include "packer/layout/read_layout.h"
+
+#include "packer/layout/check_track.h"
+#include "packer/layout/joints.h"
+#include "packer/layout/read_landscape.h"
+#include "packer/layout/read_track.h"
+#include "packer/layout/read_values.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+
+namespace ferrovane::packer {
+
+namespace {
+
+View readView(const TomlValue& table)
+{
+    table.allowKeys({"from", "at"});
+    const View view{readPointInSpace(table["from"]), readPoint(table["at"])};
+    if (view.from.y < 10 || planDistance(view.from, view.at) < 10)
+        table.fail("the camera stands at least 10 m above and 10 m beside what it looks at");
+    return view;
+}
+
+/// One, or the branches of points.
+std::vector<std::size_t> segmentsNamed(const Layout& layout, const TomlValue& name)
+{
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < layout.segments.size(); ++i)
+        if (layout.segments[i].owner == name.text())
+            found.push_back(i);
+    if (found.empty())
+        name.fail(fmt::format("there is no track '{}'", name.text()));
+    return found;
+}
+
+/// The item's `side`, or else the one that faces the opening view (`wanted` 1) or lies away from it (-1).
+float readSide(const TomlValue& item, const Layout& layout, Pose pose, float wanted)
+{
+    if (const auto side = item.find("side"))
+        return side->choice({"left", "right"}) == 0 ? 1 : -1;
+    return layout.view.sideOf(pose) * wanted;
+}
+
+Signal readSignal(const TomlValue& item, const Layout& layout)
+{
+    item.allowKeys({"from", "to", "kind", "side"});
+    const std::size_t from = segmentsNamed(layout, item["from"]).front();
+    if (layout.segments[from].kind == Segment::Kind::Branch)
+        item.fail("a train cannot wait on points, so no signal leads from them");
+
+    for (const std::size_t to : segmentsNamed(layout, item["to"])) {
+        const auto end = endTowards(layout, from, to);
+        if (!end)
+            continue;
+        const Pose joint = *poseOf(layout, *end);
+        const auto kind = item.find("kind");
+        return {layout.segments[from].owner + '_' + layout.segments[to].owner,
+                kind && kind->choice({"light", "arm"}) == 1,
+                from,
+                to,
+                joint,
+                readSide(item, layout, joint, 1)};
+    }
+    item.fail(fmt::format("a signal between '{}' and '{}', which do not touch", item["from"].text(),
+                          item["to"].text()));
+}
+
+void addSignal(const TomlValue& item, Layout& layout)
+{
+    Signal signal = readSignal(item, layout);
+    for (const Signal& other : layout.signals)
+        if (planDistance(other.joint.position, signal.joint.position) < 1)
+            item.fail("this joint has a signal already, and the game keeps only one for both directions");
+    layout.signals.push_back(std::move(signal));
+}
+
+Platform readPlatform(const TomlValue& item, const Layout& layout)
+{
+    constexpr float kShortestPlatform = 25;
+    item.allowKeys({"line", "side"});
+    const std::size_t index = segmentsNamed(layout, item["line"]).front();
+    const Segment& segment = layout.segments[index];
+    if (segment.kind != Segment::Kind::Plain || segment.length() < kShortestPlatform)
+        item.fail(fmt::format("a platform needs a plain line of {} m or more", kShortestPlatform));
+    return {index, readSide(item, layout, segment.path.poseAt(segment.length() / 2), -1)};
+}
+
+} // namespace
+
+Layout readLayout(const TomlValue& source)
+{
+    source.allowKeys({"title", "board", "view", "track", "signals", "platforms", "landscape"});
+    const auto board = source["board"].items(2);
+    Layout layout{source.place().file.stem().string(),
+                  source["title"].text(),
+                  {board[0].number(50, 600), board[1].number(50, 600)},
+                  readView(source["view"])};
+    if (layout.title.find_first_of("\r\n") != std::string::npos)
+        source["title"].fail("a title is one line");
+
+    readTrack(source["track"], layout);
+    checkTrack(layout);
+    for (const TomlValue& item : source.itemsOrNone("signals"))
+        addSignal(item, layout);
+    for (const TomlValue& item : source.itemsOrNone("platforms"))
+        layout.platforms.push_back(readPlatform(item, layout));
+    layout.landscape = readLandscape(source.find("landscape").value_or(TomlValue::parse("", {})));
+    return layout;
+}
+
+} // namespace ferrovane::packer

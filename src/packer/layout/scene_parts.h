@@ -1,0 +1,29 @@
+#pragma once
+
+#include "packer/layout/level_scene.h"
+
+// The parts of a level's scene. Each adds its own nodes, with the names that the game looks for.
+namespace ferrovane::packer {
+
+/// The camera and its limit, the sun, the sky and the table.
+void addSurroundings(LevelScene& scene, const Layout& layout);
+/// The ground with its rivers and fields, and the baseboard's sides.
+void addBaseboard(LevelScene& scene, const Level& level);
+/// The segments with their curves; ballast, rails and wires; what is clicked to throw points.
+void addTrack(LevelScene& scene, const Layout& layout);
+/// Tunnel mouths, bridges and buffer stops.
+void addStructures(LevelScene& scene, const Level& level);
+void addSignals(LevelScene& scene, const Layout& layout);
+/// Platforms and loudspeakers.
+void addStations(LevelScene& scene, const Level& level);
+/// Roads, with a level crossing wherever one meets open track.
+void addRoads(LevelScene& scene, const Layout& layout);
+/// Buildings, and the smoke of their chimneys.
+void addBuildings(LevelScene& scene, const Layout& layout);
+void addWoods(LevelScene& scene, const Level& level);
+
+void addCloud(LevelScene& scene, const Cloud& cloud);
+/// Smoke that rises from the point, as ptcl/PARAMETERS.cfg describes it.
+void addSmoke(LevelScene& scene, Vec3 position, const std::string& parameters);
+
+} // namespace ferrovane::packer

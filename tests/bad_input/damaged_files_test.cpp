@@ -1,0 +1,553 @@
+// Damaged copies of the files that the game reads go through the real launcher and module, one damage a run.
+// Each run must end in play or in a message that says what is wrong, never in a crash, a sanitizer's report
+// or a hang, and the player's own files must stay readable.
+
+#include "base/crc32.h"
+#include "base/data_file_header.h"
+#include "base/text.h"
+#include "engine/services/files.h"
+#include "game/core/level_catalog.h"
+#include "game/core/scores_file.h"
+#include "game/core/scores_text.h"
+#include "game/core/user_files.h"
+#include "playthroughs/playthrough.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
+#include <random>
+
+namespace ferrovane::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace script;
+using testing::AllOf;
+using testing::ContainsRegex;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+enum class Mutation { Truncated, Emptied, FlippedBytes, HugeNumbers, NegativeNumbers, OverlongLines };
+
+constexpr std::array kAllMutations{Mutation::Truncated,   Mutation::Emptied,         Mutation::FlippedBytes,
+                                   Mutation::HugeNumbers, Mutation::NegativeNumbers, Mutation::OverlongLines};
+
+const char* nameOf(Mutation mutation)
+{
+    constexpr std::array kNames{"Truncated",   "Emptied",         "FlippedBytes",
+                                "HugeNumbers", "NegativeNumbers", "OverlongLines"};
+    return kNames[static_cast<std::size_t>(mutation)];
+}
+
+bool isTextual(Mutation mutation)
+{
+    return mutation >= Mutation::HugeNumbers;
+}
+
+constexpr std::string_view kByteOrderMark = "\xFF\xFE";
+
+template <typename Char>
+bool isDigit(Char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+/// Each number becomes negative, or by turns one just past 32 bits, one past 64 and one past the largest
+/// float. Only the first run of digits of a number changes sign, so that "1.5" and "2e-3" stay numbers.
+template <typename Char>
+std::basic_string<Char> replaceNumbers(const std::basic_string<Char>& text, bool negative)
+{
+    constexpr std::array<std::string_view, 3> kHuge{"2147483648", "99999999999999999999", "1e39"};
+    std::basic_string<Char> changed;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!isDigit(text[i])) {
+            changed += text[i++];
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+        const Char before = start > 0 ? text[start - 1] : Char(' ');
+        if (!negative) {
+            const std::string_view huge = kHuge[count++ % kHuge.size()];
+            changed.append(huge.begin(), huge.end());
+        } else if (before == Char('.') || before == Char('-') || before == Char('+') || before == Char('e') ||
+                   before == Char('E')) {
+            changed.append(text, start, i - start);
+        } else {
+            changed.append(1, Char('-')).append(text, start, i - start);
+        }
+    }
+    return changed;
+}
+
+/// Every third line runs on for thousands of copies of its last character: more than any reader's buffer.
+template <typename Char>
+std::basic_string<Char> lengthenLines(const std::basic_string<Char>& text)
+{
+    constexpr std::size_t kExtra = 5000;
+    std::basic_string<Char> changed;
+    std::size_t count = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find(Char('\n'), start), text.size());
+        std::basic_string<Char> line = text.substr(start, end - start);
+        const std::size_t body = line.size() - (!line.empty() && line.back() == Char('\r'));
+        if (count++ % 3 == 1)
+            line.insert(body, kExtra, body > 0 ? line[body - 1] : Char('x'));
+        changed += line;
+        if (end < text.size())
+            changed += Char('\n');
+        start = end + 1;
+    }
+    return changed;
+}
+
+/// The same seed each time, so that a failure can be repeated.
+template <typename Char>
+std::basic_string<Char> flipBytes(std::basic_string<Char> text)
+{
+    std::mt19937 random(20261229);
+    const std::size_t flips = std::max<std::size_t>(8, text.size() / 64);
+    for (std::size_t i = 0; i < flips && !text.empty(); ++i) {
+        Char& unit = text[random() % text.size()];
+        unit = static_cast<Char>(unit ^ static_cast<Char>(1 + random() % 255));
+    }
+    return text;
+}
+
+template <typename Char>
+std::basic_string<Char> mutateText(const std::basic_string<Char>& text, Mutation mutation)
+{
+    switch (mutation) {
+    case Mutation::Truncated:
+        return text.substr(0, text.size() * 2 / 5 | 1); // an odd length cuts a wide character in two
+    case Mutation::Emptied:
+        return {};
+    case Mutation::FlippedBytes:
+        return flipBytes(text);
+    case Mutation::HugeNumbers:
+    case Mutation::NegativeNumbers:
+        return replaceNumbers(text, mutation == Mutation::NegativeNumbers);
+    case Mutation::OverlongLines:
+        return lengthenLines(text);
+    }
+    return text;
+}
+
+std::u16string asWide(std::string_view bytes)
+{
+    std::u16string text(bytes.size() / 2, u'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * 2);
+    return text;
+}
+
+std::string asBytes(std::u16string_view text)
+{
+    return {reinterpret_cast<const char*>(text.data()), text.size() * 2};
+}
+
+/// The numbers in a package's JSON chunk change as text; the lengths of the chunk and the file follow.
+std::string mutatePackage(const std::string& bytes, Mutation mutation)
+{
+    constexpr std::size_t kJsonStart = 20;
+    std::uint32_t jsonLength = 0;
+    std::memcpy(&jsonLength, bytes.data() + 12, sizeof jsonLength);
+    std::string json = mutateText(bytes.substr(kJsonStart, jsonLength), mutation);
+    json.resize((json.size() + 3) / 4 * 4, ' ');
+    const std::string rest = bytes.substr(kJsonStart + jsonLength);
+    const auto word = [](std::size_t value) {
+        const auto word32 = static_cast<std::uint32_t>(value);
+        return std::string(reinterpret_cast<const char*>(&word32), sizeof word32);
+    };
+    return bytes.substr(0, 8) + word(kJsonStart + json.size() + rest.size()) + word(json.size()) + "JSON" +
+           json + rest;
+}
+
+/// A signed file is signed again, so that its reader meets the damage; a wide one is changed by its
+/// characters where the damage is to the text.
+std::string mutateFile(std::string_view name, const std::string& bytes, Mutation mutation)
+{
+    if (name.ends_with(".pkg") && isTextual(mutation))
+        return mutatePackage(bytes, mutation);
+    if (bytes.starts_with(kDataFileSignature))
+        return signDataFile(name, mutateText(bytes.substr(kDataFileHeaderSize + 1), mutation));
+    if (bytes.starts_with(kByteOrderMark) && isTextual(mutation))
+        return std::string(kByteOrderMark) +
+               asBytes(mutateText(asWide(std::string_view(bytes).substr(kByteOrderMark.size())), mutation));
+    return mutateText(bytes, mutation);
+}
+
+/// A run that ends well has come into a level, whose clock its script's `labels` printed. A run stopped by a
+/// signal, a sanitizer or the guard against a hang fails.
+void expectPlayOrAClearMessage(const Outcome& outcome)
+{
+    EXPECT_THAT(outcome.log, AllOf(Not(HasSubstr("Sanitizer")), Not(HasSubstr("runtime error"))));
+    if (outcome.status == 0) {
+        EXPECT_THAT(outcome.output, ContainsRegex("label: [0-9]+:[0-9]+:[0-9]+")) << outcome.log;
+    } else {
+        EXPECT_EQ(outcome.status, 1) << outcome.log;
+        EXPECT_THAT(outcome.lastLine(), StartsWith("ferrovane: "));
+    }
+}
+
+constexpr int kWallClockLimit = 120; // seconds; a healthy run takes a few, even under the sanitizers
+
+/// The real launcher on that data root and the player's files, stopped if it hangs.
+Outcome runGuarded(const fs::path& dataRoot, const TempFolder& user, std::string_view lines)
+{
+    const TempFolder folder;
+    folder.write("script", lines);
+    std::vector<std::string> words = headlessCommand(dataRoot, user, folder / "script");
+    words.insert(words.begin(), {"timeout", "-s", "KILL", std::to_string(kWallClockLimit)});
+    return runProgram(words);
+}
+
+/// Into a level of time attack, and a few seconds of its trains. The first level in the list is the training
+/// with its tutorial; the next is the first of the campaign.
+std::string playLevel(bool training)
+{
+    return "wait 3\n" + clickMenu(18) + clickMenu(18) + (training ? "" : selectNextLevel()) + startLevel() +
+           "wait 8\nlabels\n";
+}
+
+const fs::path& starterData()
+{
+    static const fs::path root = buildFolder() / "data";
+    return root;
+}
+
+/// The starter data set's file of that name.
+std::string starterFile(std::string_view name)
+{
+    const std::optional<std::string> bytes = engine::readWholeFile(starterData() / name);
+    if (!bytes)
+        throw std::runtime_error("no starter file " + std::string(name));
+    return *bytes;
+}
+
+std::string settingsName()
+{
+    return userFileName("_settings.dat");
+}
+
+/// The data root's files are links to the starter data set, but for the one that is damaged.
+struct DamagedData {
+    DamagedData(std::string_view name, std::string_view bytes)
+    {
+        data.linkStarterData();
+        data.write(name, bytes);
+        unlockEveryLevel(user);
+    }
+
+    TempFolder data;
+    TempFolder user;
+};
+
+struct DataCase {
+    std::string file;
+    Mutation mutation;
+};
+
+void PrintTo(const DataCase& damage, std::ostream* out)
+{
+    *out << damage.file << ' ' << nameOf(damage.mutation);
+}
+
+std::vector<DataCase> dataCases()
+{
+    // What a level reads as it starts, what the menus read, and what the module reads as it starts.
+    const std::vector<std::string> textFiles{
+        "level001.dat",      "intro.dat",     "train_subs.cfg",        "wagons/us/steam.cfg",
+        "ui_strings_en.dat", "pkg_infos.dat", "uipresets/default.cfg", "ptcl/chimney.cfg",
+        "keys.sc",           "level_def.sc",  "level001.sc",           "tutorial.dat",
+        "demo.dat"};
+    std::vector<DataCase> cases;
+    for (const char* file : {"level001.pkg", "trains_us.pkg"})
+        for (const Mutation mutation : kAllMutations)
+            if (mutation != Mutation::OverlongLines) // its JSON is one line
+                cases.push_back({file, mutation});
+    for (const std::string& file : textFiles)
+        for (const Mutation mutation : kAllMutations)
+            cases.push_back({file, mutation});
+    return cases;
+}
+
+std::string caseName(std::string file, Mutation mutation)
+{
+    std::ranges::replace_if(
+        file, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return file + '_' + nameOf(mutation);
+}
+
+class DamagedDataFile : public testing::TestWithParam<DataCase> {};
+
+TEST_P(DamagedDataFile, EndsInPlayOrInAClearMessage)
+{
+    const DataCase& damage = GetParam();
+    const DamagedData game(damage.file, mutateFile(damage.file, starterFile(damage.file), damage.mutation));
+    const Outcome outcome = runGuarded(game.data.path(), game.user, playLevel(damage.file == "tutorial.dat"));
+    expectPlayOrAClearMessage(outcome);
+    EXPECT_THAT(game.user.read(settingsName()), HasSubstr(asBytes(u"UNLOCKED MAP=")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, DamagedDataFile, testing::ValuesIn(dataCases()),
+                         [](const auto& row) { return caseName(row.param.file, row.param.mutation); });
+
+class UnsignedDamage : public testing::TestWithParam<const char*> {};
+
+TEST_P(UnsignedDamage, EndsTheGameAsCorrupted)
+{
+    const DamagedData game(GetParam(), flipBytes(starterFile(GetParam())));
+    const Outcome outcome = runGuarded(game.data.path(), game.user, playLevel(false));
+    EXPECT_EQ(outcome.status, 1) << outcome.log;
+    EXPECT_THAT(outcome.lastLine(),
+                AllOf(StartsWith("ferrovane: "), HasSubstr("Corrupted data file"), HasSubstr(GetParam())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, UnsignedDamage,
+                         testing::Values("level001.dat", "intro.dat", "train_subs.cfg",
+                                         "wagons/us/coach.cfg"),
+                         [](const auto& row) { return caseName(row.param, Mutation::FlippedBytes); });
+
+// The player's own files, as the game writes them.
+
+std::string scoresName()
+{
+    return ScoresFile().name();
+}
+
+std::string settingsFile()
+{
+    std::string text;
+    for (const char* line : {"FOG=1", "FULL SCREEN=1", "GFX TYPE=2", "MUSIC VOLUME=40", "PTCL QUALITY=2",
+                             "RES_H=600", "RES_W=800", "VOLUME=50"})
+        text.append(line) += "\r\n";
+    text += "UNLOCKED MAP=" + std::to_string(levelNameHash("level003.pkg")) + "\r\n";
+    return std::string(kByteOrderMark) + asBytes(widenString(text));
+}
+
+/// With one result for the first level, its text changed before the body is scrambled and summed.
+std::string scoresFile(const std::function<std::u16string(const std::u16string&)>& change =
+                           [](const std::u16string& text) { return text; })
+{
+    std::vector<LevelRecord> levels(1);
+    levels[0].hash = levelNameHash("level001.pkg");
+    levels[0].timeAttackScores.add({.score = 95000, .playerName = u"Ada", .own = true});
+    std::u16string body = change(formatScores(levels));
+    body.resize(ScoresFile::kBodySize / sizeof(char16_t));
+    std::ranges::replace(body, u'\n', u'\0');
+    scrambleScoreBuffer(std::as_writable_bytes(std::span(body)));
+    const std::uint32_t crc = crc32Buffer(std::as_bytes(std::span(body)));
+    return std::string(reinterpret_cast<const char*>(&crc), sizeof crc) + asBytes(body);
+}
+
+/// A truncated or emptied scores file is damaged as a whole; any other damage is to its text, which is
+/// then summed again, so that the parser meets it.
+std::string damagedScores(Mutation mutation)
+{
+    if (mutation == Mutation::Truncated || mutation == Mutation::Emptied)
+        return mutateText(scoresFile(), mutation);
+    return scoresFile([mutation](const std::u16string& text) { return mutateText(text, mutation); });
+}
+
+struct UserCase {
+    std::string file;
+    Mutation mutation;
+};
+
+void PrintTo(const UserCase& damage, std::ostream* out)
+{
+    *out << damage.file << ' ' << nameOf(damage.mutation);
+}
+
+std::vector<UserCase> userCases()
+{
+    std::vector<UserCase> cases;
+    for (const std::string& file :
+         {settingsName(), scoresName(), std::string("tutorial.save"), std::string("engine.cfg")})
+        for (const Mutation mutation : kAllMutations)
+            cases.push_back({file, mutation});
+    return cases;
+}
+
+class DamagedUserFile : public testing::TestWithParam<UserCase> {};
+
+TEST_P(DamagedUserFile, IsNeverLost)
+{
+    const UserCase& damage = GetParam();
+    const TempFolder data;
+    data.linkStarterData();
+    const TempFolder user;
+    user.write(settingsName(), settingsFile());
+    user.write(scoresName(), scoresFile());
+    user.write("tutorial.save", "1\n0 1\n1 1\n2 0\n3 0\n4 0\n5 0\n6 0\n7 0\n8 0\n9 0\n10 0\n");
+    user.write("engine.cfg", "mouse_sensitivity 1.5\nv_mouse_reverse 1\n");
+    const std::string damaged = damage.file == scoresName()
+                                    ? damagedScores(damage.mutation)
+                                    : mutateFile(damage.file, user.read(damage.file), damage.mutation);
+    user.write(damage.file, damaged);
+
+    const Outcome outcome = runGuarded(data.path(), user, playLevel(true));
+    expectPlayOrAClearMessage(outcome);
+    EXPECT_TRUE(user.has(damage.file));
+    // Every such damage to the scores is found, and the file is put aside before the game may replace it.
+    if (damage.file == scoresName()) {
+        EXPECT_EQ(user.read(scoresName() + ".bad"), damaged);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, DamagedUserFile, testing::ValuesIn(userCases()),
+                         [](const auto& row) { return caseName(row.param.file, row.param.mutation); });
+
+/// The player's files before a run that goes wrong.
+struct KeptFiles {
+    KeptFiles()
+    {
+        data.linkStarterData();
+        user.write(settingsName(), settings);
+        user.write(scoresName(), scores);
+    }
+
+    /// The next run reads them whole and plays on.
+    void expectReadable() const
+    {
+        const Outcome next = runGuarded(data.path(), user, playLevel(false));
+        EXPECT_EQ(next.status, 0) << next.log;
+        EXPECT_THAT(next.log, Not(HasSubstr("scores file")));
+        EXPECT_FALSE(user.has(scoresName() + ".bad"));
+        EXPECT_THAT(
+            user.read(settingsName()),
+            HasSubstr(asBytes(widenString("UNLOCKED MAP=" + std::to_string(levelNameHash("level003.pkg"))))));
+    }
+
+    const std::string settings = settingsFile();
+    const std::string scores = scoresFile();
+    TempFolder data;
+    TempFolder user;
+};
+
+/// The game writes each file as a draft beside it, which takes the file's place once it is whole. This runs
+/// the game and kills it as the nth draft appears; false when the game ended before that.
+bool killWhileSaving(const KeptFiles& files, int draft)
+{
+    const TempFolder folder;
+    folder.write("script", playLevel(true));
+    const int watch = inotify_init1(IN_CLOEXEC);
+    inotify_add_watch(watch, files.user.path().c_str(), IN_CREATE);
+    const int output = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t child = startProgram(headlessCommand(files.data.path(), files.user, folder / "script"),
+                                     STDIN_FILENO, output, folder / "log");
+    close(output);
+
+    int seen = 0;
+    bool killed = false;
+    alignas(inotify_event) std::array<char, 4096> events{};
+    pollfd ready{watch, POLLIN, 0};
+    for (int waited = 0; !killed && waited < kWallClockLimit * 10 && waitpid(child, nullptr, WNOHANG) == 0;) {
+        if (poll(&ready, 1, 100) <= 0) {
+            ++waited;
+            continue;
+        }
+        const ssize_t size = read(watch, events.data(), events.size());
+        for (ssize_t at = 0; !killed && at < size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
+            if (event->len > 0 && std::string_view(event->name).ends_with(".new") && ++seen == draft)
+                killed = kill(child, SIGKILL) == 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    close(watch);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return killed;
+}
+
+TEST(KilledWhileSaving, LeavesTheEarlierFilesReadable)
+{
+    // In the order that the game writes them as it ends.
+    const std::array<std::string, 4> saved{"tutorial.save", scoresName(), settingsName(), "engine.cfg"};
+    for (std::size_t draft = 0; draft < saved.size(); ++draft) {
+        SCOPED_TRACE(saved[draft]);
+        const KeptFiles files;
+        ASSERT_TRUE(killWhileSaving(files, static_cast<int>(draft) + 1));
+        EXPECT_TRUE(files.user.has(saved[draft] + ".new")) << "the kill came after the file was saved";
+        if (draft <= 1) {
+            EXPECT_EQ(files.user.read(scoresName()), files.scores);
+        }
+        if (draft <= 2) {
+            EXPECT_EQ(files.user.read(settingsName()), files.settings);
+        }
+        files.expectReadable();
+    }
+}
+
+/// Runs a program whose files cannot grow beyond that size, as on a full disk: a write past it fails.
+Outcome runWithFileLimit(const std::vector<std::string>& words, rlim_t limit)
+{
+    std::vector<char*> arguments;
+    arguments.reserve(words.size() + 1);
+    for (const std::string& word : words)
+        arguments.push_back(const_cast<char*>(word.c_str()));
+    arguments.push_back(nullptr);
+    std::array<int, 2> log{};
+    if (pipe2(log.data(), O_CLOEXEC) != 0)
+        throw std::runtime_error("no pipe");
+
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit size{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &size);
+        signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead
+        dup2(log[1], STDERR_FILENO);
+        dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
+        execvp(arguments[0], arguments.data());
+        _exit(127);
+    }
+    close(log[1]);
+    Outcome outcome;
+    std::array<char, 4096> block{};
+    for (ssize_t size = 0; (size = read(log[0], block.data(), block.size())) > 0;)
+        outcome.log.append(block.data(), static_cast<std::size_t>(size));
+    close(log[0]);
+    outcome.status = awaitProgram(child);
+    return outcome;
+}
+
+TEST(FullDisk, LeavesTheEarlierFilesReadable)
+{
+    // Nothing can be written; or the settings can, but the scores cannot.
+    for (const rlim_t limit : {0, 4096}) {
+        SCOPED_TRACE(limit);
+        const KeptFiles files;
+        const TempFolder folder;
+        folder.write("script", playLevel(true));
+        std::vector<std::string> words = headlessCommand(files.data.path(), files.user, folder / "script");
+        words.insert(words.begin(), {"timeout", "-s", "KILL", std::to_string(kWallClockLimit)});
+        const Outcome outcome = runWithFileLimit(words, limit);
+        EXPECT_THAT(outcome.log, HasSubstr("cannot write '" + (files.user / scoresName()).string()));
+        EXPECT_THAT(outcome.log, Not(HasSubstr("Sanitizer")));
+        EXPECT_TRUE(outcome.status == 0 ||
+                    (outcome.status == 1 && outcome.lastLine().starts_with("ferrovane: ")))
+            << outcome.log;
+        EXPECT_EQ(files.user.read(scoresName()), files.scores);
+        if (limit == 0) {
+            EXPECT_EQ(files.user.read(settingsName()), files.settings);
+        }
+        files.expectReadable();
+    }
+}
+
+} // namespace
+} // namespace ferrovane::test

@@ -1,0 +1,106 @@
+#include "base/format.h"
+#include "base/path.h"
+#include "base/text.h"
+
+#include <gmock/gmock.h>
+#include <iconv.h>
+
+namespace ferrovane {
+namespace {
+
+using testing::ElementsAre;
+
+std::u16string utf16ByIconv(std::string text)
+{
+    std::u16string wide(text.size(), 0);
+    char* in = text.data();
+    char* out = reinterpret_cast<char*>(wide.data());
+    std::size_t inLeft = text.size();
+    std::size_t outLeft = wide.size() * 2;
+    const iconv_t converter = iconv_open("UTF-16LE", "UTF-8");
+    EXPECT_EQ(iconv(converter, &in, &inLeft, &out, &outLeft), 0u);
+    iconv_close(converter);
+    wide.resize(wide.size() - outLeft / 2);
+    return wide;
+}
+
+TEST(Text, Utf8AgreesWithIconvAtEveryLength)
+{
+    const std::string text = "a\u007F\u0080\u07FF\u0800\uD7FF\uE000\uFFFF\U00010000\U0001F682\U0010FFFF";
+    EXPECT_EQ(decodeUtf8(text), utf16ByIconv(text));
+    EXPECT_EQ(encodeUtf8(utf16ByIconv(text)), text);
+}
+
+TEST(Text, WhatIsMalformedBecomesTheReplacementCharacter)
+{
+    for (const std::string bad : {"\x80", "\xC0\xAF", "\xE2\x82", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF"})
+        EXPECT_EQ(decodeUtf8(bad + "z"), u"\uFFFDz");
+    EXPECT_EQ(encodeUtf8(std::u16string{0xD800, 'z', 0xDC00}), "\uFFFDz\uFFFD");
+}
+
+TEST(Text, NamesConvertByteForUnitAndOnlyLettersChangeCase)
+{
+    EXPECT_EQ(widenString("A\xE9"), u"A\u00E9");
+    EXPECT_EQ(narrowString(u"\u0141"), "A");
+    EXPECT_EQ(lowerString("@AZ[\xC9"), "@az[\xC9");
+    EXPECT_EQ(lowerWideString(u"@AZ[\u0141"), u"@az[\u0141");
+    EXPECT_EQ(upperWideString(u"`az{\u00E9"), u"`AZ{\u00E9");
+}
+
+TEST(Text, TokensSkipRunsOfDelimiters)
+{
+    std::size_t position = 0;
+    EXPECT_EQ(nextToken("+", "a++", position), "a");
+    EXPECT_EQ(position, 1u);
+    EXPECT_EQ(nextToken("+", "a++", position), "");
+    EXPECT_EQ(position, 3u);
+    EXPECT_THAT(splitTokens("+ ", "+a+ +bc d+"), ElementsAre("a", "bc", "d"));
+}
+
+TEST(Text, StrictNumbersTakeNothingButDigits)
+{
+    EXPECT_EQ(parseStrictInt("-12"), -12);
+    EXPECT_EQ(parseStrictInt("-2147483648"), INT32_MIN);
+    EXPECT_EQ(parseStrictInt("04294967297"), 1);
+    for (const char* bad : {"", "-", "1x", "+1", " 1", "000000000001"})
+        EXPECT_EQ(parseStrictInt(bad), std::nullopt) << bad;
+
+    EXPECT_EQ(parseStrictFloat("-12.5"), -12.5f);
+    EXPECT_EQ(parseStrictFloat("12."), 12.0f);
+    EXPECT_EQ(parseStrictFloat(".5"), 0.5f);
+    for (const char* bad : {"", "-", "1.2.3", "1e3", "1,5"})
+        EXPECT_EQ(parseStrictFloat(bad), std::nullopt) << bad;
+}
+
+TEST(Text, LeadingNumbersAgreeWithTheCLibrary)
+{
+    for (const char* text : {"", "x", " \t-42abc", "+7", "+-7", "- 3", "12.75e1x", ".5", "2147483647"}) {
+        EXPECT_EQ(parseLeadingInt(text), std::atoi(text)) << text;
+        EXPECT_EQ(parseLeadingFloat(text), static_cast<float>(std::atof(text))) << text;
+    }
+}
+
+TEST(Format, CutsWhatDoesNotFit)
+{
+    EXPECT_EQ(formatString("%s", std::string(600, 'x').c_str()), std::string(511, 'x'));
+    EXPECT_EQ(formatWideString(u"%s", {std::u16string(600, 'x')}), std::u16string(511, 'x'));
+}
+
+TEST(Format, AWideFormatFromAFileCanDoNoHarm)
+{
+    EXPECT_EQ(formatWideString(u"%s: %.2d, %.1f, 5%%", {u"\u0141%s", 7, 0.75}), u"\u0141%s: 07, 0.8, 5%");
+    EXPECT_EQ(formatWideString(u"%s %s %n %", {u"time"}), u"time %s %n %");
+    EXPECT_EQ(formatWideString(u"%d %s %n", {u"text", 1, 2}), u"%d %s %n");
+}
+
+TEST(Path, TellsNamesThatLeaveTheirFolder)
+{
+    for (const char* name : {"a", "a/b.cfg", "..a/b..", "a/./b"})
+        EXPECT_TRUE(staysInsideFolder(name)) << name;
+    for (const char* name : {"", "..", "../a", "a/../../b", "a\\..\\b", "/etc/passwd", "\\a"})
+        EXPECT_FALSE(staysInsideFolder(name)) << name;
+    EXPECT_FALSE(staysInsideFolder(std::string_view("..\0a", 4)));
+}
+
+} // namespace
+} // namespace ferrovane

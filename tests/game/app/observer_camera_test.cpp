@@ -1,0 +1,264 @@
+#include "game/app/observer_camera.h"
+#include "game/core/key_binder.h"
+#include "game/core/sound_listener.h"
+#include "game/railway/level/level.h"
+#include "support/layout.h"
+
+#include <gtest/gtest.h>
+
+namespace ferrovane::test {
+namespace {
+
+constexpr Vec3 kStart{0, 7000, 0};
+constexpr float kArrivalPitch = 0.94247783f;
+
+/// A straight line at z = 10 m, a wall at z = 1 km, and the camera 70 m above the origin.
+struct FreeCamera : testing::Test, Layout {
+    KeyBinder keys;
+    ObserverCamera camera{onlooker};
+    const CameraPose& pose = camera.pose();
+
+    FreeCamera()
+    {
+        addLine({0, 10}, {{"railIn", 200}, {"railA", 300}, {"railB", 1000}, {"railOut", 200}});
+        addBox("ms:wall", {-50000, 0, 100000}, {50000, 20000, 101000});
+        load("[io_defs]\nrailIn i\nrailOut o\n");
+        transformOfNode(findNode("tr:camera"))->setMatrix(makeTranslation(kStart));
+        engine.registerCvar("v_mouse_reverse", CvarRecord::ofInt(0));
+        keys.registerKeyBinder();
+        camera.activate();
+        onTick = [this] {
+            camera.update();
+            updateLevel();
+        };
+        run(1s); // until the camera's clock has settled at 1/60 s
+    }
+
+    void putAt(const CameraPose& place)
+    {
+        camera.stop();
+        run(3s);
+        camera.setPose(place.matrix());
+    }
+
+    void hold(const std::string& stem) { play(stem + "_down\nwait 0.3\n" + stem + "_up"); }
+    int arrivals() { return onlooker.events[TutorialEvent::FastSpot]; }
+
+    Train& trainInTheOpen()
+    {
+        Train& train = spawn("diesel coach", "railIn", "railOut");
+        runUntil([&] { return train.hasLeftStart(); }, 1min);
+        run(8s);
+        return train;
+    }
+};
+
+void expectNear(Vec3 actual, Vec3 expected, float tolerance)
+{
+    EXPECT_LE(length(actual - expected), tolerance) << actual.x << " " << actual.y << " " << actual.z;
+}
+
+TEST_F(FreeCamera, MovesEachWayRelativeToWhereItLooks)
+{
+    // It looks along -X, 30 degrees down, so its right is +Z.
+    const std::pair<std::string, Vec3> cases[] = {
+        {"step_forward", {-1, 0, 0}},     {"up", {-1, 0, 0}},
+        {"step_backward", {1, 0, 0}},     {"down", {1, 0, 0}},
+        {"step_left", {0, 0, -1}},        {"left", {0, 0, -1}},
+        {"step_right", {0, 0, 1}},        {"right", {0, 0, 1}},
+        {"step_higher", {0, 1, 0}},       {"step_lower", {0, -1, 0}},
+        {"step_in", {-0.866f, -0.5f, 0}}, {"step_out", {0.866f, 0.5f, 0}},
+    };
+    for (const auto& [stem, direction] : cases) {
+        SCOPED_TRACE(stem);
+        putAt({kStart, kPi / 2, kPi / 6});
+        hold(stem);
+        expectNear(normalizeVec3(pose.position - kStart), direction, 0.001f);
+        EXPECT_EQ(findNode("ob:cam")->worldMatrix().translation(), pose.position);
+        EXPECT_EQ(listenerMatrix(), findNode("ob:cam")->worldMatrix());
+    }
+}
+
+TEST_F(FreeCamera, TurnsAndTiltsWithinItsLimits)
+{
+    struct Case {
+        std::string stem;
+        int yawSign;
+        int pitchSign;
+    };
+    const auto sign = [](float change) { return (change > 0.05f) - (change < -0.05f); };
+    engine.execute("look_md_down");
+    for (const auto& [stem, yawSign, pitchSign] : {Case{"rot_left", 1, 0},
+                                                   {"rot_right", -1, 0},
+                                                   {"left", 1, 0},
+                                                   {"right", -1, 0},
+                                                   {"elev_higher", 0, -1},
+                                                   {"elev_lower", 0, 1}}) {
+        SCOPED_TRACE(stem);
+        camera.setPose(CameraPose{kStart, 3, 0}.matrix());
+        hold(stem);
+        run(3s);
+        EXPECT_EQ(sign(pose.yaw - 3), yawSign);
+        EXPECT_EQ(sign(pose.pitch), pitchSign);
+        EXPECT_EQ(pose.position, kStart);
+    }
+
+    play("rot_right_down\nelev_lower_down");
+    EXPECT_FALSE(runUntil([&] { return pose.yaw < 0 || pose.yaw >= 2 * kPi; }, 6s));
+    EXPECT_FLOAT_EQ(pose.pitch, 1.4922565f);
+}
+
+TEST_F(FreeCamera, StartsGentlyAndGlidesToRest)
+{
+    // The keys ask for 44 cm a frame at this height: a third of it at first, on top of 11/12 of the last
+    // move.
+    engine.execute("step_forward_down");
+    frame();
+    EXPECT_NEAR(pose.position.z, 14.93f, 0.02f);
+    frame();
+    EXPECT_NEAR(pose.position.z, 14.93f + 28.89f, 0.04f);
+
+    play("wait 1\nstep_forward_up");
+    const float released = pose.position.z;
+    run(1s);
+    const float rested = pose.position.z;
+    EXPECT_GT(rested, released + 1000);
+    run(1s);
+    EXPECT_EQ(pose.position.z, rested);
+}
+
+TEST_F(FreeCamera, TheWheelGivesOnePushWhoseStrengthTheConsoleSets)
+{
+    // 70 cm, and 21 frames of gliding.
+    play("wheel 3\nwait 1");
+    EXPECT_NEAR(pose.position.y, 7000 - 716, 1);
+
+    putAt({kStart});
+    play("ob_speed 120\nob_speed fast\nob_sl_factor 100\nwheel -1\nwait 1");
+    EXPECT_NEAR(pose.position.y, 7000 + 140 + 70 + 35 + 17.5f, 1);
+
+    play("ob_speed 3e38\nob_ang_speed 3e38\nob_sp_factor 3e38\nstep_in_down\nrot_left_down\nwait 0.2");
+    EXPECT_TRUE(isFinite(listenerMatrix()));
+}
+
+TEST_F(FreeCamera, DragsPanAndRotateWithThePointerHeldInPlace)
+{
+    play("move 800 600\ndown mbtn_1\nmove 810 620");
+    EXPECT_TRUE(camera.isPanning());
+    EXPECT_EQ(engine.pointer().mousePosition(), (Vec3{800, 600, 0}));
+    play("move 810 600\nup mbtn_1\nmove 900 900\nwait 1");
+    expectNear(pose.position, {640, 7000, -640}, 0.1f); // 32 cm to the unit, and no momentum
+
+    play("move 800 600\ndown mbtn_2\nmove 830 615\nup mbtn_2");
+    EXPECT_NEAR(pose.yaw, 2 * kPi - 0.2f, 1e-4f);
+    EXPECT_NEAR(pose.pitch, 0.1f, 1e-4f);
+
+    play("set v_mouse_reverse 1\ndown rcontrol\ndown mbtn_1\nmove 740 645");
+    EXPECT_TRUE(camera.isRotating());
+    EXPECT_NEAR(pose.yaw, 0.2f, 1e-4f);
+    EXPECT_NEAR(pose.pitch, -0.2f, 1e-4f);
+
+    play("up mbtn_1\nmove 0 600\ndown mbtn_1\nmove 1500 600");
+    EXPECT_NEAR(pose.yaw, 0.2f - 10 + 4 * kPi, 1e-4f) << "more than a full turn in one frame";
+
+    engine.postEvent({.type = HostEventType::StopMotion});
+    frame();
+    EXPECT_FALSE(camera.isRotating());
+}
+
+TEST_F(FreeCamera, FliesToAFarPointAndStopsShortOfItLookingDown)
+{
+    putAt({{0, 800, 0}, 0.5f, 0});
+    camera.flyTo({20000, 500, 0, 1});
+    run(0.2s);
+    EXPECT_GT(pose.yaw, 5.5f) << "it turns the shorter way, through zero";
+    run(1.6s);
+    EXPECT_EQ(arrivals(), 0);
+    run(1s);
+
+    EXPECT_EQ(arrivals(), 1);
+    EXPECT_NEAR(pose.position.x, 19000, 170);
+    EXPECT_NEAR(pose.position.y, 990, 5);
+    EXPECT_FLOAT_EQ(pose.yaw, 1.5f * kPi);
+    EXPECT_NEAR(pose.pitch, kArrivalPitch, 0.02f);
+}
+
+TEST_F(FreeCamera, OnlyTiltsTowardsANearPointAndKeepsItsHeadingOnAVerticalFlight)
+{
+    camera.flyTo({500, 0, 0, 1});
+    run(2s);
+    EXPECT_EQ(pose.position, kStart);
+    EXPECT_NEAR(pose.pitch, kArrivalPitch, 0.02f);
+    EXPECT_EQ(arrivals(), 0);
+
+    putAt({{0, -4000, 0}, 2});
+    camera.flyTo({0, 0, 0, 1});
+    camera.flyTo({NAN, 0, INFINITY, 1});
+    run(3s);
+    expectNear(pose.position, {}, 50);
+    EXPECT_FLOAT_EQ(pose.yaw, 2);
+}
+
+TEST_F(FreeCamera, AnyInputEndsAFlight)
+{
+    for (const char* input : {"rot_left_down\nrot_left_up", "wheel 1", "key mbtn_1", "key mbtn_2"}) {
+        putAt({kStart});
+        camera.flyTo({-40000, 0, 0, 1});
+        run(0.2s);
+        play(input);
+        run(3s);
+        EXPECT_EQ(arrivals(), 0) << input;
+    }
+}
+
+TEST_F(FreeCamera, SlidesAlongAWallUnlessCollisionsAreOff)
+{
+    putAt({{0, 7000, 98000}, kPi / 4});
+    play("ob_toggle_collisions\nob_toggle_collisions\nstep_forward_down\nwait 1");
+    EXPECT_NEAR(pose.position.z, 100000 - 315, 15) << "its radius, and a small gap";
+    EXPECT_LT(pose.position.x, -4000);
+
+    play("ob_toggle_collisions\nwait 1");
+    EXPECT_GT(pose.position.z, 101000);
+}
+
+TEST_F(FreeCamera, RisesOverATrainThatComesItsWay)
+{
+    putAt({{25000, 300, 1000}});
+    trainInTheOpen();
+    EXPECT_GT(pose.position.y, 700);
+}
+
+TEST_F(FreeCamera, LeavesTheViewToAFollowedTrainUntilAKeyTakesItBack)
+{
+    Train& first = trainInTheOpen();
+    run(10s);
+    Train& second = trainInTheOpen();
+    network.followTrain(&first);
+
+    play("down mbtn_1");
+    EXPECT_FALSE(camera.isPanning());
+    play("up mbtn_1\nwheel 1\nwait 0.1");
+    EXPECT_EQ(network.followedTrain(), &second);
+    EXPECT_EQ(pose.position, kStart);
+    camera.update();
+    EXPECT_EQ(listenerMatrix(), second.cameraNode()->worldMatrix());
+
+    engine.execute("step_left_down");
+    EXPECT_EQ(network.followedTrain(), nullptr);
+}
+
+TEST_F(FreeCamera, NeedsNoCameraNodeAndHearsNothingOnceDeactivated)
+{
+    camera.deactivate();
+    play("step_forward_down\nwheel 1\nwait 0.2");
+    EXPECT_EQ(pose.position, kStart);
+
+    deleteNode(*findNode("tr:camera"));
+    camera.activate();
+    hold("step_forward");
+    EXPECT_GT(pose.position.z, 0);
+}
+
+} // namespace
+} // namespace ferrovane::test

@@ -1,0 +1,132 @@
+#include "game/environment/particles/depth_sort.h"
+#include "game/environment/stage.h"
+
+#include <set>
+
+namespace ferrovane {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(ParticlePool, HandsOutItsSlotsInOrderAndReusesThoseOfTheDead)
+{
+    ParticlePool pool;
+    pool.initParticlePool(4);
+    for (const float life : {1.0f, 0.5f, 0.25f, 1.0f})
+        pool.spawnParticle({.life = life});
+    EXPECT_EQ(pool.spawnParticle({}), ParticlePool::kFull);
+
+    pool.growOlder(0.5f);
+    pool.removeDead();
+    EXPECT_THAT(pool.active(), ElementsAre(0, 1, 3)); // a life of exactly 0 still counts
+    EXPECT_EQ(pool.spawnParticle({}), 2);
+    EXPECT_EQ(pool.age[2], 0);
+    EXPECT_THAT(pool.active(), ElementsAre(0, 1, 3, 2));
+}
+
+TEST(DepthSort, AgreesWithAStableSortOfTheDepths)
+{
+    const Matrix4 camera = makeRotationY(kPi / 2) * makeTranslation({40, 0, 0}); // looks along -X
+    // Depths on both sides of the camera, in a narrow band far off (whose high bytes all agree), and all
+    // alike
+    const std::pair<float, float> spreads[] = {{0, 1.7f}, {-9000, 0.01f}, {-500, 0}};
+    for (const auto& [offset, step] : spreads) {
+        std::vector<Vec3> positions;
+        std::vector<int> listed;
+        for (int i = 0; i < 600; ++i) {
+            positions.push_back(
+                {offset + std::round(random15::between(-100, 100)) * step, random15::between(-9, 9), 0});
+            if (i % 3 != 0)
+                listed.push_back(i);
+        }
+        std::vector<int> expected = listed;
+        std::ranges::stable_sort(expected, {}, [&](int i) { return positions[i].x; });
+        EXPECT_TRUE(std::ranges::equal(sortBackToFront(listed, positions, camera), expected)) << offset;
+
+        positions[1].x = positions[200].x = NAN;
+        EXPECT_TRUE(std::ranges::is_permutation(sortBackToFront(listed, positions, camera), listed));
+    }
+    EXPECT_TRUE(sortBackToFront({}, {}, camera).empty());
+}
+
+TEST(ParticleFrames, TurnByTheCosineAndSineOfTheLibrary)
+{
+    std::vector<float> angles{0,        kPi / 4, kPi / 2, kPi,  -kPi, 3 * kPi / 2,
+                              -kPi / 2, 8192,    -8192,   1e5f, -3e9f};
+    for (float angle = -100; angle < 100; angle += 0.0137f)
+        angles.push_back(angle);
+    for (const float angle : angles) {
+        const Vec2 turn = cosSinOf(angle);
+        EXPECT_NEAR(turn.x, std::cos(double{angle}), 2e-7) << angle;
+        EXPECT_NEAR(turn.y, std::sin(double{angle}), 2e-7) << angle;
+    }
+    EXPECT_TRUE(std::isnan(cosSinOf(NAN).x));
+}
+
+using Emitters = Stage;
+
+TEST_F(Emitters, RunInWholeStepsAndCarryTheRestOver)
+{
+    SmokeEmitter& smoke = createSinglePuff({.velocity = {100, 0}});
+    const ParticlePool& particles = smoke.particles();
+    frame(0.5 / 64);
+    frame(0.011);
+    EXPECT_EQ(particles.liveCount(), 0);
+    frame(0.0195); // one step, and 10.5 ms over
+    ASSERT_EQ(particles.liveCount(), 1);
+
+    frame(0.055); // three steps, and 5.5 ms over
+    EXPECT_FLOAT_EQ(particles.age[0], 0.06f);
+    EXPECT_FLOAT_EQ(particles.position[0].z, 6);
+    frame(0.014);
+    EXPECT_FLOAT_EQ(particles.age[0], 0.06f);
+    frame(0.001);
+    EXPECT_FLOAT_EQ(particles.age[0], 0.08f);
+}
+
+TEST_F(Emitters, ApplyEachAffectorOnceAndOutliveIt)
+{
+    auto& growth = createResizeAffector(nullptr, ObjectLayer::Level);
+    auto& spin = createRotationAffector(nullptr, ObjectLayer::Level);
+    SmokeEmitter& smoke = createSinglePuff({.size = {10, 0}, .resizeSpeed = {5, 0}, .rotationSpeed = {2, 0}});
+    for (int twice = 0; twice < 2; ++twice) {
+        smoke.addAffector(growth);
+        addGlobalAffector(spin);
+    }
+    const ParticlePool& particles = smoke.particles();
+    run(1);
+    const float age = particles.age[0];
+    EXPECT_NEAR(particles.size[0].value, 10 + 5 * age, 1e-3);
+    EXPECT_NEAR(particles.rotation[0].value, 2 * age, 1e-3);
+
+    removeSceneObject(growth);
+    spin.setDisabled(true);
+    run(1);
+    EXPECT_NEAR(particles.size[0].value, 10 + 5 * age, 1e-3);
+    EXPECT_NEAR(particles.rotation[0].value, 2 * age, 1e-3);
+}
+
+TEST_F(Emitters, DriftWithTheWindAtTheSpeedWhereDragMatchesIt)
+{
+    addGravity();
+    auto& wind = createWindAffector(nullptr, ObjectLayer::Level);
+    wind.setPlacement(makeRotationY(kPi));
+    wind.setGusts({400, 200}, {2, 0});
+    addGlobalAffector(wind);
+    SmokeEmitter& smoke = createSinglePuff({});
+
+    // Each gust of 200 to 600 cm/s² meets a drag of 10 a second.
+    std::set<float> speeds;
+    run(1.5);
+    for (int gust = 0; gust < 4; ++gust) {
+        const Vec3 velocity = smoke.particles().velocity[0];
+        EXPECT_NEAR(velocity.z, -40, 20.01);
+        EXPECT_NEAR(velocity.y, 0, 1e-3); // as light as air
+        speeds.insert(std::round(velocity.z * 10));
+        run(2);
+    }
+    EXPECT_EQ(speeds.size(), 4u);
+}
+
+} // namespace
+} // namespace ferrovane

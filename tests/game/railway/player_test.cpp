@@ -1,0 +1,166 @@
+#include "game/core/sound_listener.h"
+#include "game/railway/module_commands.h"
+#include "game/railway/track/semaphore.h"
+#include "game/railway/yards.h"
+
+namespace ferrovane::test {
+namespace {
+
+TEST(Clicks, AreRefusedWhereATrainCountsOnThingsAsTheyAre)
+{
+    Layout yard;
+    addFork(yard);
+    yard.addSignal("sem1|railA|vyh1_pth1");
+    yard.data.writeSound("train_state_locked", 1);
+    yard.load(kForkPortals);
+    Train& train = yard.spawn("diesel", "railIn", "railOut");
+
+    yard.network.onTrainClicked(train);
+    EXPECT_FALSE(train.isReverseRequested());
+    EXPECT_EQ(yard.playing("train_state_locked"), 1);
+
+    yard.run(5s);
+    ASSERT_LT(wagonX(train), 200);
+    yard.clickSwitch("vyh1");
+    yard.clickSignal("sem1");
+    EXPECT_TRUE(yard.segment("vyh1_pth1").isPathOn());
+    EXPECT_EQ(yard.onlooker.lastNotice.event, TutorialEvent::ProximityLock);
+    EXPECT_TRUE(yard.network.findSemaphore("sem1")->isOpen());
+
+    yard.run(14s);
+    yard.clickSwitch("vyh1");
+    EXPECT_EQ(yard.onlooker.lastNotice.event, TutorialEvent::SwitchChange);
+    yard.clickSignal("sem1");
+    yard.clickSignal("sem1");
+    EXPECT_EQ(yard.onlooker.events[TutorialEvent::SemaphoreToGreen], 1);
+    EXPECT_EQ(yard.onlooker.lastNotice.semaphore, yard.network.findSemaphore("sem1"));
+}
+
+TEST(Routes, FollowTheSwitchesAndTheTrain)
+{
+    Layout yard;
+    addFork(yard);
+    yard.load(kForkPortals);
+    const auto route = [&] { return yard.segmentsThat(&RailSegment::isRouteHighlighted); };
+    Train& train = yard.spawn("diesel", "railIn", "railOut2");
+
+    yard.network.selectTrain(&train, true);
+    EXPECT_EQ(route(), "railIn railA vyh1_pth1 railMain railOut");
+    yard.clickSwitch("vyh1");
+    EXPECT_EQ(route(), "railIn railA vyh1_pth2 railLoop railOut2");
+    yard.run(16s);
+    EXPECT_EQ(route(), "railLoop railOut2");
+    yard.network.onTrainClicked(train);
+    EXPECT_EQ(route(), "railIn railA vyh1_pth2 railLoop");
+    yard.network.onTrainClicked(train);
+
+    yard.network.selectTrain(&train, true);
+    EXPECT_EQ(route(), "");
+    EXPECT_EQ(yard.onlooker.events[TutorialEvent::TrainRouteShowed], 1);
+
+    yard.network.selectTrain(&train, true);
+    ASSERT_TRUE(yard.runUntilEmpty());
+    EXPECT_FALSE(yard.network.selectedTrain());
+    EXPECT_EQ(nodesNamed("mesh:segment_vis").size(), 1u) << "the switch's own";
+}
+
+TEST(Routes, EndAfterThirtySegments)
+{
+    Layout yard;
+    for (int i = 0; i < 40; ++i)
+        yard.addRail("rail" + std::to_string(i), {50.0f * i, 10}, {50.0f * (i + 1), 10});
+    yard.load("");
+    yard.network.selectTrain(&yard.spawn("diesel", "rail0", ""), false);
+    EXPECT_THAT(yard.segmentsThat(&RailSegment::isRouteHighlighted), testing::EndsWith(" rail29"));
+}
+
+TEST(Following, LastsWhileTheTrainsCameraIsInTheOpen)
+{
+    Layout yard;
+    addPlainLine(yard);
+    yard.addBox("ms:bridge", {32000, 800, 0}, {33000, 900, 2000});
+    yard.load(kLinePortals);
+    const auto viewpoint = [&] {
+        return nodeFromHandle(yard.engine.scene().layer(DisplayLayer::World).camera);
+    };
+    Train& train = yard.spawn("diesel", "railIn", "railOut");
+
+    yard.network.followTrain(&train);
+    EXPECT_FALSE(yard.network.followedTrain()) << "it is deep in its portal";
+
+    yard.run(9s);
+    yard.network.followTrain(&train);
+    yard.frame();
+    EXPECT_EQ(viewpoint(), train.cameraNode());
+    EXPECT_NEAR(listenerMatrix().translation().x, wagonX(train) * 100 - 2200, 1);
+
+    ASSERT_TRUE(yard.runUntil([&] { return !yard.network.followedTrain(); }, 10s));
+    EXPECT_EQ(viewpoint()->name(), "ob:cam");
+    EXPECT_NEAR(yard.onlooker.cameraPose->translation().x, 32000 - 439, 30);
+}
+
+TEST(Following, StepsRoundTheTrainsThatCanBeFollowed)
+{
+    Layout yard;
+    std::vector<Train*> trains;
+    for (const std::string line : {"1", "2", "3", "4"})
+        yard.addLine({0, 10 * std::stof(line)}, {{"railIn" + line, 100}, {"rail" + line, 100}});
+    yard.load("");
+    yard.segment("railIn2").setTunnel(true);
+    for (const std::string line : {"1", "2", "3", "4"})
+        trains.push_back(&yard.spawn("diesel", "railIn" + line, ""));
+
+    yard.network.followNextTrain(false);
+    EXPECT_FALSE(yard.network.followedTrain());
+    yard.network.followTrain(trains[0]);
+    for (const auto& [previous, expected] : {std::pair{false, 2}, {false, 3}, {false, 0}, {true, 3}}) {
+        yard.network.followNextTrain(previous);
+        EXPECT_EQ(yard.network.followedTrain(), trains[expected]);
+    }
+}
+
+TEST(Trains, LiftTheCameraOutOfTheirWay)
+{
+    Layout yard;
+    addPlainLine(yard);
+    yard.load(kLinePortals);
+    yard.frame();
+    yard.spawn("diesel coach", "railIn", "railOut");
+
+    // The coach's roof is 4 m high, and a resting camera's reach 4.8 m.
+    EXPECT_FALSE(yard.network.collideCameraWithTrains({{8000, 890, 1000, 1}, {}, 300}));
+    const auto push = yard.network.collideCameraWithTrains({{8000, 870, 1000, 1}, {}, 300});
+    ASSERT_TRUE(push);
+    EXPECT_NEAR(push->y, 1500 / 60 + 5, 0.1);
+}
+
+TEST(ModuleCommands, HideIconsAndOverlaysMergeMeshesAndQuit)
+{
+    Layout yard;
+    addFork(yard);
+    const Mesh& base = *meshOfNode(&yard.addBox("ms:mesh_base", {0, 0, 0}, {1, 1, 1}));
+    yard.load(kForkPortals);
+    ModuleCommandHandler handler;
+    registerModuleCommands(handler);
+
+    for (const char* line :
+         {"gm_show_icons 0", "gm_show_icons yes", "gm_track_alpha 0", "gm_track_alpha", "gm_tj_test"})
+        yard.engine.execute(line);
+    yard.spawn("diesel", "railIn", "railOut");
+    for (const SceneNode* icon : nodesNamed("mesh:icon"))
+        EXPECT_FALSE(meshOfNode(icon)->isDrawn());
+    EXPECT_EQ(yard.network.trackAlpha(), 0);
+
+    const Mesh& added = *meshOfNode(&yard.addBox("ms:mesh", {0, 0, 0}, {5, 5, 5}));
+    for (const char* line : {"gm_show_icons 2", "gm_track_alpha 5", "gm_tj_test", "quit"})
+        yard.engine.execute(line);
+    EXPECT_TRUE(meshOfNode(findNode("mesh:icon"))->isDrawn());
+    EXPECT_EQ(yard.network.trackAlpha(), 1);
+    EXPECT_EQ(base.boundingBox().max.x, 5);
+    EXPECT_FALSE(added.isDrawn());
+    EXPECT_FALSE(moduleRunning);
+    yard.engine.removeCommandHandler(handler);
+}
+
+} // namespace
+} // namespace ferrovane::test

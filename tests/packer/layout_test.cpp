@@ -1,0 +1,224 @@
+#include "packer/layout/check_track.h"
+#include "packer/layout/ground.h"
+#include "packer/layout/levels.h"
+#include "packer/layout/read_layout.h"
+#include "packer/layout/track_definition.h"
+#include "packer/scratch_folder.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+namespace ferrovane::packer {
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+// A single line with a halt and a siding. The tests count on its line numbers.
+constexpr std::string_view kLayout = R"(title = "Halt"
+board = [240, 80]
+view = { from = [0, 150, -120], at = [0, 0] }
+track = [
+  { portal = "west", at = [-80, 0, 0], wired = true },
+  { line = "halt", from = "west", lay = [{ straight = 50 }] },
+  { points = "fork", kind = "left", from = "halt" },
+  { line = "main", from = "fork.straight", lay = [{ straight = 50 }] },
+  { portal = "east", at = [80, 0, 180], wired = true },
+  { line = "siding", from = "fork.left", lay = [{ straight = 30 }], buffer = true },
+]
+signals = [{ from = "halt", to = "fork" }]
+platforms = [{ line = "halt" }]
+[landscape]
+)";
+
+constexpr std::string_view kDefinition = R"([params]
+passmark 5
+[io_defs]
+rail_west io 0000FF
+rail_east io
+[io_pairs]
+rail_west rail_east tg1|tm60
+[predef_trains]
+0|engine coach
+[target_defs]
+tg1 rail_halt
+)";
+
+struct Edit {
+    std::string_view from;
+    std::string_view to;
+};
+
+/// Packs the level above, with the edit made in whichever of its two files holds the text.
+void packHalt(const ScratchFolder& folder, Edit edit = {})
+{
+    for (auto [name, text] : {std::pair{"levels/level001.toml", std::string(kLayout)},
+                              std::pair{"levels/level001.dat", std::string(kDefinition)}}) {
+        if (const std::size_t at = text.find(edit.from); at != std::string::npos)
+            text.replace(at, edit.from.size(), edit.to);
+        folder.addSource(name, text);
+    }
+    folder.addSource("train_subs.cfg", "[engine]\n@us;x;a\n[tram]\n@us;x;b\n[coach]\n@us;x;c\n");
+    folder.addSource("wagons/us/a.cfg", "d1 250\nd3 950\nfw_speed 50\nbw_speed 30\n");
+    folder.addSource("wagons/us/b.cfg", "d1 250\nd3 950\nfw_speed 50\nbw_speed 30\nelectric 1\n");
+    folder.addSource("wagons/us/c.cfg", "d1 250\nd3 1050\n");
+    for (const std::string name : {"level001.sc", "level_def.sc", "demo.dat", "tutorial.dat"})
+        folder.addSource("levels/" + name, "");
+    packLevels(folder.sources(), folder.root());
+}
+
+struct Fault {
+    Edit edit;
+    std::string place;
+    std::string reason;
+};
+
+void expectRefusals(std::initializer_list<Fault> faults)
+{
+    for (const Fault& fault : faults) {
+        const ScratchFolder folder;
+        const std::string refusal = refusalOf([&] { packHalt(folder, fault.edit); });
+        EXPECT_THAT(refusal,
+                    StartsWith((folder.sources() / "levels/level001.").string() + fault.place + ": "))
+            << fault.edit.to;
+        EXPECT_THAT(refusal, HasSubstr(fault.reason));
+    }
+}
+
+TEST(Layouts, PackTheSameEveryTimeWithAMapThatHoldsTheBoard)
+{
+    const ScratchFolder first;
+    const ScratchFolder second;
+    packHalt(first);
+    packHalt(second);
+    for (const char* name :
+         {"level001.pkg", "textures/ui/level001.png", "textures/ui/level maps/level001.png"})
+        EXPECT_TRUE(first.packed(name) == second.packed(name)) << name;
+
+    std::string catalogue = first.packed("pkg_infos.dat").substr(2);
+    std::erase(catalogue, '\0');
+    // 240 m across 1536 pixels make 155.31 m up 994.
+    EXPECT_EQ(catalogue, "level001=Halt\nlevel001_map_size=24000x15531\nlevel001_map_off=0;0\n");
+}
+
+TEST(Layouts, OfTheGuidePack)
+{
+    const std::filesystem::path sources = FERROVANE_DATA_SOURCES;
+    const std::string guide = readText(sources / "../docs/making-a-level.md");
+    const auto example = [&guide](const std::string& language) {
+        const std::size_t start = guide.find('\n', guide.find("```" + language));
+        return guide.substr(start, guide.find("```", start) - start);
+    };
+    EXPECT_EQ(refusalOf([&] {
+                  const Layout layout = readLayout(TomlValue::parse(example("toml"), "level004.toml"));
+                  readTrackDefinition(example("ini"), "level004.dat", layout, readRollingStock(sources));
+                  checkClearances(layout, Ground(layout));
+              }),
+              "");
+}
+
+TEST(Layouts, RefuseTrackThatTrainsCouldNotRunOn)
+{
+    expectRefusals({
+        {{"[80, 0, 180]", "[80, 0.5, 180]"}, "toml:8", "meets no track; 'east' ends 0.5 m away"},
+        {{", buffer = true", ""}, "toml:10", "at [44.0, 12.0] that meets no track"},
+        {{"[80, 0, 180]", "[79.49, 4, 194.48]"}, "toml:8", "meets 'east' at an angle"},
+        {{"straight = 30", "straight = 7.5"}, "toml:10", "a segment needs 8 m"},
+        {{"straight = 30", "left = 90, radius = 8"}, "toml:10", "radius of 8.0 m"},
+        {{"lay = [{ straight = 30 }]", "to = [-10, 12, 0]"}, "toml:10", "bends at a radius"},
+        {{"straight = 30", "right = 90, radius = 30"}, "toml:10", "would not interlock"},
+        {{"straight = 30", "straight = 130"}, "toml:10", "leaves the board"},
+        {{"straight = 30", "straight = nan"}, "toml:10", "straight"},
+        {{"fork.left", "fork.right"}, "toml:10", "no track above this line has an end 'fork.right'"},
+        {{"\"siding\"", "\"main\""}, "toml:10", "the name 'main' is taken"},
+        {{"\"fork\", kind", "\"fork_1\", kind"}, "toml:7", "small letters, digits and hyphens"},
+        {{"to = \"fork\"", "to = \"main\""}, "toml:12", "'halt' and 'main', which do not touch"},
+        {{"\"halt\", to = \"fork\"", "\"fork\", to = \"main\""}, "toml:12", "cannot wait on points"},
+        {{"signals = [", R"(signals = [{ from = "west", to = "halt" }, { from = "halt", to = "west" }, )"},
+         "toml:12",
+         "has a signal already"},
+    });
+}
+
+TEST(Layouts, RefuseALandscapeThatIsInTheWay)
+{
+    expectRefusals({
+        {{"[landscape]", "landscape.rivers = [{ width = 10, through = [[50, -40, 90], [50, 0, 90]] }]"},
+         "toml:8",
+         "'main' needs a bridge"},
+        {{"[landscape]", "landscape.buildings = [{ kind = \"barn\", at = [30, -5, 0] }]"},
+         "toml:14",
+         "stands on 'main'"},
+        {{"[landscape]", R"(landscape.buildings = [{ kind = "factory", at = [0, -25, 0], smoke = "soot" }])"},
+         "toml:14",
+         "there is no ptcl/soot.cfg"},
+    });
+}
+
+TEST(Layouts, RefuseADefinitionThatDoesNotFitThem)
+{
+    expectRefusals({
+        {{"passmark 5", "pasmark 5"}, "dat:2", "no parameter 'pasmark'"},
+        {{"passmark 5", "passmark 0"}, "dat:2", "from 1 up"},
+        {{"0000FF", "blue"}, "dat:4", "no colour"},
+        {{"rail_east io", "rail_north io"}, "dat:5", "no segment 'rail_north'"},
+        {{"rail_east io", "rail_main o"}, "dat:5", "no dead end"},
+        {{"rail_east io", "rail_east i"}, "dat:7", "'rail_east' is no exit"},
+        {{"tg1|", "tg2|"}, "dat:7", "no station 'tg2'"},
+        {{"tm60", "tm100"}, "dat:7", "tm1 to tm99"},
+        {{"0|engine", "1|engine"}, "dat:9", "no pair above this line has the number '1'"},
+        {{"engine coach", "engine tank"}, "dat:9", "has no 'tank'"},
+        {{"engine coach", "coach engine"}, "dat:9", "begins with a locomotive"},
+        {{"tg1 rail_halt", "tg1 rail_main"}, "dat:11", "no platform at 'rail_main'"},
+        // 12 + 13 m of train and 5 m at either end, twice.
+        {{"[-80, 0, 0],", "[-80, 0, 0], length = 66,"},
+         "dat:7",
+         "too short for its trains: it needs over 70 m"},
+        {{"engine coach", "engine coach coach coach"}, "dat:7", "the platform 'halt' is too short"},
+        {{R"({ from = "halt", to = "fork" })", ""}, "dat:7", "no platform of 'tg1' that ends at a signal"},
+        {{"rail_west rail_east", "rail_west rail_west"}, "dat:7", "cannot reach 'rail_west' head first"},
+        {{"0|engine", "0|tram"}, "dat:7", "an electric train cannot reach"},
+    });
+}
+
+TEST(Layouts, LayTheFourBranchesOfDoublePointsInPairsOfWhichTheSecondInterlocks)
+{
+    const Layout layout = readLayout(TomlValue::parse(R"(title = "Scissors"
+board = [200, 200]
+view = { from = [0, 150, -120], at = [0, 0] }
+track = [
+  { points = "x", kind = "double", from = [0, 0, 90], length = 30, spread = 10 },
+  { line = "a", from = "x.toe", lay = [{ left = 90, radius = 20 }], buffer = true },
+  { line = "b", from = "x.toe2", lay = [{ straight = 10 }], buffer = true },
+  { line = "c", from = "x.straight", lay = [{ straight = 10 }], buffer = true },
+  { line = "d", from = "x.straight2", lay = [{ straight = 10 }], buffer = true },
+])",
+                                                      "scissors.toml"));
+    const auto pointOn = [&](std::string_view name, float share) {
+        const Path& path = std::ranges::find(layout.segments, name, &Segment::name)->path;
+        return path.poseAt(path.length() * share).position;
+    };
+    EXPECT_LT(planDistance(pointOn("vyhx_pth1", 0.5f), {0, 0, 15}), 0.02f);
+    EXPECT_LT(planDistance(pointOn("vyhx_pth2", 0.5f), {-10, 0, 15}), 0.02f);
+    EXPECT_LT(planDistance(pointOn("vyhx_pth3", 0.5f), {-5, 0, 15}), 0.02f);
+    EXPECT_LT(planDistance(pointOn("vyhx_pth4", 0.5f), {-5, 0, 15}), 0.02f);
+    EXPECT_LT(planDistance(pointOn("rail_a", 1), {20, 0, -20}), 0.02f); // southwards, left is east
+}
+
+TEST(Ground, CoversTheBoardOnceAndIsCutBackFromTheTrack)
+{
+    const std::string text = std::string(kLayout) + "hills = [{ at = [30, 0], radius = 60, height = 30 }]";
+    const Ground ground(readLayout(TomlValue::parse(text, "hill.toml")));
+
+    double area = 0;
+    for (const auto& [a, b, c] : ground.facets())
+        area += std::abs(cross(b - a, c - a).y) / 2;
+    EXPECT_NEAR(area, 240 * 80, 0.5);
+    EXPECT_EQ(ground.heightAt({30, 0, 0}), 0);
+    EXPECT_GT(ground.heightAt({30, 0, -25}), 10);
+    EXPECT_GT(ground.heightAt({-85, 0, 0}), 6); // over the tunnel
+}
+
+} // namespace
+} // namespace ferrovane::packer

@@ -1,0 +1,93 @@
+#include "game/core/nodes.h"
+#include "game/core/pick.h"
+#include "game/railway/level/level.h"
+#include "game/railway/level/level_rules.h"
+#include "game/railway/track/junction.h"
+#include "game/railway/track/rail_network.h"
+#include "game/railway/track/rail_segment.h"
+#include "game/railway/track/switch.h"
+#include "packer/layout/read_layout.h"
+#include "support/test_host.h"
+
+#include <gmock/gmock.h>
+
+namespace ferrovane::packer {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A packed level on the real engine and railway, beside the layout that it was packed from.
+class RunningLevel {
+public:
+    RunningLevel(const std::string& name, SpawnMode mode)
+        : layout(readLayout(TomlValue::load(FERROVANE_DATA_SOURCES "/levels/" + name + ".toml")))
+    {
+        host.data.linkStarterData();
+        EXPECT_TRUE(host.engine.loadPackage("trains_us.pkg") && host.engine.loadPackage(name + ".pkg"));
+        EXPECT_TRUE(loadLevel("us", name + ".pkg", mode, nullptr));
+        host.framesPerSecond = 20;
+        host.onTick = updateLevel;
+    }
+
+    ~RunningLevel()
+    {
+        for (const test::LogLine& line : host.log) {
+            EXPECT_TRUE(line.kind != LogKind::DataError && line.kind != LogKind::FileError) << line.text;
+            EXPECT_THAT(line.text, testing::Not(testing::HasSubstr("missing")));
+        }
+        unloadLevel();
+    }
+
+    /// What a click at the middle of that mesh hits from the opening view, if the HUD does not cover it.
+    const SceneNode* hitWhenAimingAt(const std::string& mesh)
+    {
+        host.engine.setLayerCamera(DisplayLayer::World, host.engine.findNode("ob:cam", {}));
+        host.play("aim " + mesh);
+        const Vec3 mouse = host.engine.pointer().mousePosition();
+        const Pick pick(host.engine.pick(DisplayLayer::World, {mouse.x / 1600, mouse.y / 1200, 1}));
+        return pick.hits().empty() || mouse.y > 1050 ? nullptr : pick.hits().front().node;
+    }
+
+    test::TestHost host;
+    const Layout layout;
+};
+
+class StarterLevel : public testing::TestWithParam<std::string> {};
+
+TEST_P(StarterLevel, HasEveryPointsAndSignalUnderTheMouseInItsOpeningView)
+{
+    RunningLevel level(GetParam(), SpawnMode::TimeAttack);
+    const RailNetwork& network = RailNetwork::instance();
+    for (const Points& points : level.layout.points) {
+        const Switch* found = network.findSwitch((points.fixed ? "vyhX" : "vyh") + points.name + "_pth*");
+        ASSERT_TRUE(found) << points.name;
+        if (points.fixed)
+            continue;
+        const SceneNode* hit = level.hitWhenAimingAt("ms:vyh" + points.name + '_');
+        ASSERT_TRUE(hit) << points.name;
+        EXPECT_EQ(hit->name(), "ms:vyh" + points.name + '_');
+    }
+    for (const Signal& signal : level.layout.signals) {
+        EXPECT_TRUE(network.findSemaphore(signal.key())) << signal.name;
+        const SceneNode* hit = level.hitWhenAimingAt("ms:click_" + signal.name);
+        ASSERT_TRUE(hit) << signal.name;
+        EXPECT_EQ(hit->parent()->parent()->name(), "tr:" + signal.key());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StarterLevel,
+                         testing::Values("training", "level001", "level002", "level003"),
+                         [](const auto& level) { return level.param; });
+
+TEST(Intro, KeepsItsTrainsRunningAndWorksItsCrossingWithNobodyPlaying)
+{
+    RunningLevel intro("intro", SpawnMode::FreeRun);
+    EXPECT_TRUE(intro.host.runUntil([&] { return intro.host.playing("trains/gates_down") > 0; }, 40s));
+    intro.host.run(120s);
+    const int before = LevelRules::instance().spawnedCount;
+    intro.host.run(60s);
+    EXPECT_GE(LevelRules::instance().spawnedCount - before, 4);
+}
+
+} // namespace
+} // namespace ferrovane::packer

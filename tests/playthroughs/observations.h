@@ -1,0 +1,35 @@
+#pragma once
+
+#include "playthroughs/playthrough.h"
+
+namespace ferrovane::test {
+
+/// What each `print NAME` of the run gave, in order.
+std::vector<std::string> printed(const Outcome& outcome, std::string_view name);
+
+/// What a `print camera` gave. Both are in centimetres, and the line of sight is 1000 long.
+struct Sight {
+    Vec3 from;
+    Vec3 ahead;
+
+    friend bool operator==(const Sight&, const Sight&) = default;
+};
+std::vector<Sight> printedSights(const Outcome& outcome);
+std::vector<Vec2> printedPointers(const Outcome& outcome);
+
+namespace script {
+
+/// Clicks whatever has that caption.
+std::string clickOn(std::string_view caption);
+/// The same, and waits for the next menu.
+std::string choose(std::string_view caption);
+std::string escape();
+std::string hold(std::string_view key, double seconds);
+/// From the program's start to the tutorial's first step.
+std::string toTraining();
+/// From a step of the tutorial.
+std::string skipTutorial();
+
+} // namespace script
+
+} // namespace ferrovane::test
