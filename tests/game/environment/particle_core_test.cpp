@@ -63,6 +63,40 @@ TEST(ParticleFrames, TurnByTheCosineAndSineOfTheLibrary)
     EXPECT_TRUE(std::isnan(cosSinOf(NAN).x));
 }
 
+TEST_F(Stage, FacingQuadsLieWhereEachParticlesOwnFrameWouldPutThem)
+{
+    // A polygon off its plane, so that every axis of the frame counts, and a camera turned every way
+    PolygonTemplate polygon = makeFanTemplate();
+    polygon.vertices.front().position = {0.3f, -0.2f, 0.7f};
+    const Matrix4 camera =
+        makeRotationX(0.4f) * makeRotationY(-1.1f) * makeRotationZ(0.3f) * makeTranslation({120, -40, 900});
+
+    ParticlePool particles;
+    particles.initParticlePool(50);
+    for (int i = 0; i < 50; ++i)
+        particles.spawnParticle({.life = 1,
+                                 .position = {random15::between(-500, 500), random15::between(0, 300), 0},
+                                 .size = {random15::between(1, 40), 0},
+                                 .rotation = {random15::between(-20, 20), 0}});
+    SceneNode& holder = bed.addNode("holder", ClassId::SceneNode);
+    ParticleMesh mesh(polygon, createParticleMaterial("puff.png", BlendMode::Alpha, ObjectLayer::Level), 50,
+                      holder);
+    const std::vector<int> order{7, 3, 41, 0, 29};
+    mesh.buildFacingQuads(order, particles, particles.position, camera);
+
+    const auto& written = static_cast<engine::Geometry*>(meshOfNode(holder.child(0))->subset(0)->geometry())
+                              ->vertices()
+                              .positions;
+    ASSERT_EQ(written.size(), order.size() * polygon.vertices.size());
+    auto out = written.begin();
+    for (const int i : order) {
+        const Matrix4 frame = particleFrame(camera, particles.position[i], particles.size[i].value,
+                                            particles.rotation[i].value);
+        for (const PolygonTemplate::Vertex& vertex : polygon.vertices)
+            EXPECT_LT(length((out++)->xyz() - transformPoint(frame, vertex.position)), 1e-3) << i;
+    }
+}
+
 using Emitters = Stage;
 
 TEST_F(Emitters, RunInWholeStepsAndCarryTheRestOver)

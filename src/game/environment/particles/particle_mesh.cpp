@@ -47,8 +47,25 @@ ParticleMesh::ParticleMesh(const PolygonTemplate& polygon, Material& material, i
 void ParticleMesh::buildFacingQuads(std::span<const int> order, const ParticlePool& particles,
                                     std::span<const Vec3> positions, const Matrix4& camera)
 {
-    show(order, particles, [&](int i) {
-        return particleFrame(camera, positions[i], particles.size[i].value, particles.rotation[i].value);
+    // The same as showing each particle in its particleFrame, with the camera's part of the work done
+    // once for all of them.
+    const Vec3 x = camera.xAxis();
+    const Vec3 y = camera.yAxis();
+    const Vec3 z = camera.zAxis();
+    facingCorners_.clear();
+    for (const PolygonTemplate::Vertex& vertex : polygon_->vertices) {
+        const Vec3 p = vertex.position;
+        facingCorners_.push_back({x * p.x + y * p.y, y * p.x - x * p.y, z * p.z});
+    }
+
+    fill(order, particles, [&](int i, Vec4* out) {
+        const float size = particles.size[i].value;
+        const Vec2 turn = cosSinOf(particles.rotation[i].value);
+        const float c = size * turn.x;
+        const float s = size * turn.y;
+        for (const FacingCorner& corner : facingCorners_)
+            *out++ = asPoint(positions[i] + corner.along * c + corner.across * s + corner.depth * size);
+        return out;
     });
 }
 

@@ -86,6 +86,10 @@ private:
     {
         return particles * static_cast<int>(polygon_->indices.size() / 3);
     }
+    /// Sizes the buffer for the listed particles and writes all but their corners, which
+    /// `writeCorners(index, out)` writes from `out` on, answering where it stopped.
+    template <typename WriteCorners>
+    void fill(std::span<const int> order, const ParticlePool& particles, WriteCorners writeCorners);
     static BoundingBox boxAround(std::span<const Vec4> points);
     void writeColours(std::span<const int> order, const ParticlePool& particles);
     void writeTexCoords(int count);
@@ -95,10 +99,30 @@ private:
     SceneNode* node_;
     Mesh* mesh_;
     GeometryBuffer* geometry_;
+
+    /// A corner of the polygon laid on the camera's axes: the corner of a facing particle lies at
+    /// cos * along + sin * across + size * depth from the particle's place.
+    struct FacingCorner {
+        Vec3 along;
+        Vec3 across;
+        Vec3 depth;
+    };
+    std::vector<FacingCorner> facingCorners_;
 };
 
 template <typename FrameOf>
 void ParticleMesh::show(std::span<const int> order, const ParticlePool& particles, FrameOf frameOf)
+{
+    fill(order, particles, [&](int i, Vec4* out) {
+        const Matrix4 frame = frameOf(i);
+        for (const PolygonTemplate::Vertex& vertex : polygon_->vertices)
+            *out++ = asPoint(transformPoint(frame, vertex.position));
+        return out;
+    });
+}
+
+template <typename WriteCorners>
+void ParticleMesh::fill(std::span<const int> order, const ParticlePool& particles, WriteCorners writeCorners)
 {
     const int count = fitting(order.size());
     order = order.last(count);
@@ -109,11 +133,8 @@ void ParticleMesh::show(std::span<const int> order, const ParticlePool& particle
     BoundingBox box;
     if (Vec4* const first = geometry_->lockPositions()) {
         Vec4* out = first;
-        for (const int i : order) {
-            const Matrix4 frame = frameOf(i);
-            for (const PolygonTemplate::Vertex& vertex : polygon_->vertices)
-                *out++ = asPoint(transformPoint(frame, vertex.position));
-        }
+        for (const int i : order)
+            out = writeCorners(i, out);
         box = boxAround({first, out});
     }
     writeColours(order, particles);
