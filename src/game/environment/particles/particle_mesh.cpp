@@ -22,6 +22,7 @@ ParticleMesh::ParticleMesh(const PolygonTemplate& polygon, Material& material, i
                            SceneNode& parent)
     : polygon_(&polygon)
 {
+    facingCorners_.reserve(polygon.vertices.size());
     const ObjectLayer layer = layerOf(material);
     const auto [node, mesh] = createChildMeshNode(&parent, layer);
     node_ = &node;
