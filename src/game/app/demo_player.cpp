@@ -81,19 +81,24 @@ void DemoPlayer::setDemoCamera(Vec3 direction, Vec3 position)
 
     const Vec3 forward = normalizeVec3(direction);
     const Vec3 side = cross(kUp, forward);
-    Matrix4 matrix = transposeMatrix4(makeBasisMatrix(side, cross(forward, side), forward));
+    const Matrix4 axes = transposeMatrix4(makeBasisMatrix(side, cross(forward, side), forward));
+    // The last column of the mount's own matrix stays as it was.
+    Matrix4 matrix = mount->matrix();
+    for (std::size_t row = 0; row < 3; ++row)
+        matrix.rows[row] = {axes.rows[row].x, axes.rows[row].y, axes.rows[row].z, matrix.rows[row].w};
     matrix.setTranslation(position);
     mount->setMatrix(matrix);
 }
 
+// Any node can be the one that the world is seen from, but only a plain scene node is flown.
 void DemoPlayer::setDemoObserver(std::string_view nodeName)
 {
-    const SceneNode* node = findNode(nodeName);
-    if (!node)
+    const ObjectHandle node = hostEngine().findNode(nodeName, kNullHandle);
+    if (node.isNull())
         return;
-    hostEngine().setLayerCamera(DisplayLayer::World, handleOf(node));
+    hostEngine().setLayerCamera(DisplayLayer::World, node);
     hostEngine().showLayer(DisplayLayer::World, true);
-    demoCamera_ = node;
+    demoCamera_ = nodeFromHandle(node);
 }
 
 void DemoPlayer::applyDemoMotion(int ms)

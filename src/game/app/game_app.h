@@ -118,7 +118,8 @@ private:
     ScreenPtr currentScreen_;
 };
 
-/// The application, for as long as it exists.
+/// The application, for as long as it exists. The module itself never reads this: it is how a program that
+/// loads the module into its own process, such as the tests, reaches the application.
 inline GameApp* currentApp = nullptr;
 
 } // namespace ferrovane

@@ -4,6 +4,7 @@
 #include "game/ui/effects.h"
 
 #include <memory>
+#include <stdexcept>
 
 namespace ferrovane {
 
@@ -48,6 +49,16 @@ protected:
     GameApp& app() const { return app_; }
     int exitCode() const { return exitCode_; }
     void setExitCode(int code) { exitCode_ = code; }
+
+    /// Takes the screen out of `self`, the owner that next was given, for a follower that is to hold it.
+    template <typename Kind>
+    static std::unique_ptr<Kind> releaseSelf(Kind& screen, ScreenPtr& self)
+    {
+        if (self.get() != &screen)
+            throw std::logic_error("a screen can only hold on to a screen that it was handed");
+        static_cast<void>(self.release());
+        return std::unique_ptr<Kind>(&screen);
+    }
 
     /// Moves the element in kSlideSeconds; onEffectDone then gets the tag.
     void slide(UiElement& element, Vec2 from, Vec2 to, int tag);

@@ -25,7 +25,8 @@ struct ScanOptions {
     bool report = false;
 };
 
-/// Appends the CRC-32 of each sound ".dat" and ".cfg" file of the folder, in the order of their names.
+/// Appends the CRC-32 of each ".dat" and ".cfg" file of the folder whose header matches it, in the order of
+/// their names.
 void scanDataFiles(const std::string& folder, std::vector<std::uint32_t>& checksums, ScanOptions options);
 
 /// One number for the whole set of signed files; it travels with every score.

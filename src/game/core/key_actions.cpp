@@ -9,10 +9,12 @@ namespace ferrovane {
 void KeyActions::bindActionsFromSettings()
 {
     for (const KeyAction& action : kKeyActions) {
-        if (const std::optional<Key> key = keyCodeOf(settings_.getSettingString(action.press).value_or(""))) {
-            unbindKey(keyForAction(action));
-            bindAction(action, *key);
-        }
+        const std::optional<Key> key = keyCodeOf(settings_.getSettingString(action.press).value_or(""));
+        if (!key)
+            continue;
+        if (const std::vector<Key> held = table_.keysOfMessage(action.press, action.release); !held.empty())
+            unbindKey(held.front());
+        bindAction(action, *key);
     }
 }
 

@@ -24,13 +24,12 @@ bool isReservedKey(Key key)
            within(Key::MouseLeft, Key::MouseMiddle);
 }
 
-/// The slider's first value is one step.
+/// The slider's first value is one step. A sensitivity between two steps shows the lower one. Worked in
+/// float, every step that the slider sets comes back as itself.
 unsigned sliderValueOf(float sensitivity)
 {
-    constexpr float kRoundingError = 0.001f;
-    return static_cast<unsigned>(
-               clampFloat(sensitivity * kStepsPerUnit + kRoundingError, 1, kSensitivitySteps)) -
-           1;
+    const float steps = sensitivity * kStepsPerUnit;
+    return static_cast<unsigned>(clampFloat(steps, 1, kSensitivitySteps)) - 1;
 }
 
 KeyBoxes addKeyRows(const MenuWindow& window)

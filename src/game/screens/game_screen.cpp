@@ -189,8 +189,7 @@ ScreenPtr GameScreen::next(ScreenPtr& self)
             app(), levelPackage_, app().levels().nextLevelPackage(levelPackage_), newRecord_, gameMode_);
 
     showCursor(kArrowCursor);
-    std::unique_ptr<GameScreen> held(static_cast<GameScreen*>(self.release()));
-    return std::make_unique<GameMenuScreen>(app(), std::move(held));
+    return std::make_unique<GameMenuScreen>(app(), releaseSelf(*this, self));
 }
 
 void GameScreen::resume()

@@ -68,7 +68,7 @@ ScreenPtr GraphicsOptionsScreen::next(ScreenPtr& self)
 {
     hideWindow();
     if (exitCode() == Advanced)
-        return std::make_unique<AdvancedGraphicsScreen>(app(), std::move(self));
+        return std::make_unique<AdvancedGraphicsScreen>(app(), releaseSelf(*this, self));
     return std::make_unique<OptionsMenuScreen>(app(), std::move(returnScreen_));
 }
 

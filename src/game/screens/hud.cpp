@@ -123,11 +123,13 @@ void Hud::toggleLayout()
     if (!panelsShown_)
         return showHudPanels();
 
+    // The new layout holds from here on: should the pause menu or the end of the round take the slide over,
+    // the panels still come back in it.
     hideHudPanels([this] {
-        layout_ = layout_ == Layout::Bottom ? Layout::Top : Layout::Bottom;
         if (layout_ == Layout::Top)
             showHudPanels();
     });
+    layout_ = layout_ == Layout::Bottom ? Layout::Top : Layout::Bottom;
 }
 
 void Hud::slidePanels(bool in)

@@ -21,8 +21,8 @@ public:
     const TrainTable& table() const { return table_; }
 
     void showHudPanels();
-    /// Calls `then` when the panels are out of view, which may be at once. A toggle that is under way ends
-    /// there.
+    /// Calls `then` when the panels are out of view, which may be at once. A toggle that is under way keeps
+    /// its new layout, but no longer brings the panels back.
     void hideHudPanels(std::function<void()> then);
     /// From the bottom to the top, from there out of view, and back to the bottom. Ignored during a slide.
     void toggleLayout();

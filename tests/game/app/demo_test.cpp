@@ -78,6 +78,20 @@ TEST_F(Demo, CarriesOutOneInstructionAFrameWhenItsTimeHasCome)
     EXPECT_EQ(position(), (Vec3{4, 5, 6}));
 }
 
+TEST_F(Demo, ACameraInstructionLeavesTheLastColumnOfItsMountAlone)
+{
+    Transform& mount = *transformOfNode(camera.parent());
+    Matrix4 before;
+    before.rows[0].w = 0.25f;
+    before.rows[1].w = 0.5f;
+    before.rows[2].w = 0.75f;
+    mount.setMatrix(before);
+    load(kOpening + "0:00.000 camera 1 2 3 1 0 0\n");
+    step(2);
+    EXPECT_EQ(mount.matrix(),
+              (Matrix4{{{{0, 0, 1, 0.25f}, {0, 1, 0, 0.5f}, {-1, 0, 0, 0.75f}, {1, 2, 3, 1}}}}));
+}
+
 TEST_F(Demo, MovesAndTurnsInItsOwnFrameForWholeFramesOnly)
 {
     const std::string script = kOpening + "0:0.0 camera 0 0 0 1 0 0\n0:0.0 move 0 0 1 2\n9:0.0 rewind\n";

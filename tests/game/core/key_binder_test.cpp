@@ -57,18 +57,21 @@ TEST_F(KeyBindings, TheSettingsMoveActionsButOnlyToKeysThatExist)
 {
     SettingsFile settings;
     user.writeWide(settings.name(), "step_forward_down=s\nstep_backward_down=w\nhuds_toggle=j\n"
-                                    "map_on=x\" \"quit\nstep_left_down=");
+                                    "map_on=x\" \"quit\nstep_left_down=\nrot_left_down=r");
     settings.load();
     play("bind w step_forward_down step_forward_up\nbind s step_backward_down step_backward_up\n"
-         "bind a step_left_down step_left_up\nbind h huds_toggle\nbind m map_on map_off");
+         "bind a step_left_down step_left_up\nbind h huds_toggle\nbind m map_on map_off\n"
+         "bind key_error kept");
     KeyActions actions(binder.table(), settings);
     actions.bindActionsFromSettings();
 
-    EXPECT_THAT(messagesOf("key s\ndown w\ndown a\nkey h\nkey j\nkey x\nkey m"),
+    EXPECT_THAT(messagesOf("key s\ndown w\ndown a\nkey h\nkey j\nkey x\nkey m\nkey r"),
                 ElementsAre("step_forward_down", "step_forward_up", "step_backward_down", "step_left_down",
-                            "huds_toggle", "map_on", "map_off"));
+                            "huds_toggle", "map_on", "map_off", "rot_left_down", "rot_left_up"));
     EXPECT_EQ(settings.getSettingString("step_forward_up"), "s");
     EXPECT_EQ(actions.keyForAction(kKeyActions[3]), Key::Error);
+    EXPECT_EQ(binder.table().keys.at(Key::Error).msgDown, "kept")
+        << "the script gave rot_left no key to take";
 }
 
 } // namespace

@@ -178,15 +178,25 @@ TEST(Smoke, FollowsTheTrainsEffortAndPausesInTunnels)
     const SmokeEmitter& smoke = *emitters[0];
     const SmokeEmitter& steam = *emitters[1];
 
+    // The tuned angles: 20 and 40 degrees for the cones, 10 for the steam's spin.
+    constexpr float kNarrow = 0.34906587f;
+    constexpr float kWide = 0.69813174f;
+    constexpr float kSteamSpin = 0.17453294f;
+    EXPECT_EQ(steam.params.devAngle, kNarrow);
+    EXPECT_EQ(steam.params.rotationSpeed.variation, kSteamSpin);
+
     yard.run(1s);
     EXPECT_TRUE(smoke.isDisabled() && !steam.isDisabled());
     EXPECT_EQ(smoke.params.velocity.mean, 2000);
+    EXPECT_EQ(smoke.params.devAngle, kNarrow);
     EXPECT_EQ(steam.params.velocity.mean, 1500);
 
     ASSERT_TRUE(yard.runUntilStopped(train));
     EXPECT_FALSE(smoke.isDisabled());
     EXPECT_EQ(smoke.params.velocity.mean, 300);
+    EXPECT_EQ(smoke.params.devAngle, kWide);
     EXPECT_EQ(steam.params.velocity.mean, 1000);
+    EXPECT_EQ(steam.params.devAngle, kNarrow);
 
     yard.clickSignal("sem1");
     ASSERT_TRUE(yard.runUntilEmpty());

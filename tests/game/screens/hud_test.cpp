@@ -36,6 +36,19 @@ TEST_F(HeadUp, AToggleUnderWayLeavesNoPanelOverTheNextScreen)
     EXPECT_EQ(panels(), kAbove);
 }
 
+// Each toggle's slide is cut short by the pause menu; the panels come back in the layout it went to.
+TEST_F(HeadUp, APauseInTheMiddleOfAToggleKeepsTheToggledLayout)
+{
+    startRound();
+    for (const auto& [inMenu, resumed] : {std::pair{kBelow, kAtTop}, {kAbove, kAtBottom}}) {
+        play("key h\nwait 0.2\nkey escape");
+        await<GameMenuScreen>();
+        EXPECT_EQ(panels(), inMenu);
+        escapeTo<GameScreen>();
+        EXPECT_EQ(panels(), resumed);
+    }
+}
+
 TEST_F(HeadUp, ShowsTheScoreItsLastTwoChangesAndTheTime)
 {
     startRound();

@@ -1,3 +1,4 @@
+#include "base/format.h"
 #include "game/screens/advanced_graphics_screen.h"
 #include "game/screens/controls_options_screen.h"
 #include "game/screens/graphics_options_screen.h"
@@ -128,6 +129,22 @@ TEST_F(OptionScreens, ControlsChangeOnlyWithOkAndAKeyLeavesTheRowThatHadIt)
         EXPECT_EQ(keyOfRow(2), Key::W);
         stop();
         start();
+    }
+}
+
+TEST_F(OptionScreens, TheSensitivityShowsItsTenthBelowAndEveryStepComesBackAsItWasSet)
+{
+    engine.input().setMouseSensitivity(1.09995f);
+    openOptions<ControlsOptionsScreen>("IDR_CONTROLS");
+    EXPECT_TRUE(shows(u"1.0"));
+    for (int step = 0; step < 9; ++step)
+        stepDown(824);
+
+    for (int tenths = 1; tenths <= 100; ++tenths) {
+        go<OptionsMenuScreen>("IDR_OK");
+        go<ControlsOptionsScreen>("IDR_CONTROLS");
+        EXPECT_TRUE(shows(formatWideString(u"%d.%d", {tenths / 10, tenths % 10}))) << tenths;
+        stepUp(824);
     }
 }
 

@@ -57,7 +57,8 @@ bool Junction::canPass(const RailSegment& from, const Train* train, int& branche
 
     // A train may not come to rest on points, so a branch is open only if its far end is too.
     const bool beyondBody = train->isLeavingSegment();
-    if (to.ownerSwitch() && beyondBody && (--branchesLeft < 0 || !nextJunction(to, train, branchesLeft)))
+    if (to.ownerSwitch() && beyondBody &&
+        (--branchesLeft < 0 || !nextPassableJunction(to, train, branchesLeft)))
         return false;
     if (!train->mayEnter(to))
         return false;
@@ -84,13 +85,14 @@ Junction* Junction::nextJunction(const RailSegment& segment) const
     return nullptr;
 }
 
-Junction* Junction::nextJunction(const RailSegment& segment, const Train* train) const
+Junction* Junction::nextPassableJunction(const RailSegment& segment, const Train* train) const
 {
     int branchesLeft = kMostBranchesInARow;
-    return nextJunction(segment, train, branchesLeft);
+    return nextPassableJunction(segment, train, branchesLeft);
 }
 
-Junction* Junction::nextJunction(const RailSegment& segment, const Train* train, int& branchesLeft) const
+Junction* Junction::nextPassableJunction(const RailSegment& segment, const Train* train,
+                                         int& branchesLeft) const
 {
     for (Junction* other : segment.junctions())
         if (!isWithin(*other, kSamePlaceDistanceSq) && other->canPass(segment, train, branchesLeft))
@@ -101,7 +103,7 @@ Junction* Junction::nextJunction(const RailSegment& segment, const Train* train,
 Junction* Junction::passableAlternative(const RailSegment& segment, const Train* train) const
 {
     const Junction* farEnd = nextJunction(segment);
-    return farEnd ? farEnd->nextJunction(segment, train) : nullptr;
+    return farEnd ? farEnd->nextPassableJunction(segment, train) : nullptr;
 }
 
 const Train* Junction::sameTrainBothEnds() const

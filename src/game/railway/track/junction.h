@@ -43,10 +43,11 @@ public:
     /// Whether the train may cross from that side; if so, its semaphore counts as passed for this frame.
     /// Without a train, whether the switches lead this way.
     bool canPass(const RailSegment& from, const Train* train) const;
-    /// The first junction at the segment's other end, or null.
+    /// The first junction at the segment's other end, or null; whether it can be passed does not count.
     Junction* nextJunction(const RailSegment& segment) const;
-    /// The first one there through which the train can pass out of the segment.
-    Junction* nextJunction(const RailSegment& segment, const Train* train) const;
+    /// The first one there that canPass lets out of the segment: one that the train may cross now, or,
+    /// without a train, one that the switches lead to.
+    Junction* nextPassableJunction(const RailSegment& segment, const Train* train) const;
     /// The same at this junction's own end of the segment, where a switch may have several.
     Junction* passableAlternative(const RailSegment& segment, const Train* train) const;
     /// The train that holds the segments on both sides, or null.
@@ -56,7 +57,7 @@ private:
     Vec3 meetingPoint() const;
     Vec3 deadEndPoint() const;
     bool canPass(const RailSegment& from, const Train* train, int& branchesLeft) const;
-    Junction* nextJunction(const RailSegment& segment, const Train* train, int& branchesLeft) const;
+    Junction* nextPassableJunction(const RailSegment& segment, const Train* train, int& branchesLeft) const;
     bool passSemaphore(const RailSegment& from) const;
 
     std::array<RailSegment*, 2> ends_{};

@@ -38,7 +38,7 @@ std::optional<TrackPosition> routeStepForward(TrackPosition from)
 
 std::optional<TrackPosition> routeStepBackward(TrackPosition from)
 {
-    Junction* crossed = from.junction->nextJunction(*from.segment, nullptr);
+    Junction* crossed = from.junction->nextPassableJunction(*from.segment, nullptr);
     return crossed ? std::optional(TrackPosition{&crossed->otherSegment(*from.segment), crossed})
                    : std::nullopt;
 }

@@ -70,7 +70,7 @@ bool Train::stepForward(Leg& leg) const
 bool Train::stepBackward(Leg& leg)
 {
     beyondBody_ = leg.reach + position_ > length_;
-    leg.place.junction = leg.place.junction->nextJunction(*leg.place.segment, this);
+    leg.place.junction = leg.place.junction->nextPassableJunction(*leg.place.segment, this);
     beyondBody_ = true;
     return cross(leg, leg.place.junction);
 }

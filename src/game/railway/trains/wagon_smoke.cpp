@@ -5,19 +5,26 @@
 namespace ferrovane {
 namespace {
 
+// The angles are kept in radians as they are tuned, not worked out from degrees: for 20, 40 and 10 degrees
+// the tuned values lie one float step above the worked ones.
+constexpr float kNarrowCone = 0.34906587f;            // 20 degrees
+constexpr float kWideCone = 0.69813174f;              // 40 degrees
+constexpr float kSmokeSpin = 0.78539819f;             // 45 degrees
+constexpr float kSteamSpin = 0.17453294f;             // 10 degrees
+constexpr Spread kAnyRotation{1.5707964f, 1.553343f}; // 90 degrees, give or take 89
+
 /// What smoke or steam looks like, whatever the train does.
 struct Vapour {
     ColourSpread colour;
-    float spinDegrees;
+    float spin;
 };
 
-constexpr Vapour kSmoke{{{0.2f, 0.15f}, {0.2f, 0}, {0.2f, 0}, true}, 45};
-constexpr Vapour kSteam{{{0.75f, -0.25f}, {0.75f, 0}, {0.75f, 0}, true}, 10};
-constexpr Spread kAnyRotation{90 * kRadiansPerDegree, 89 * kRadiansPerDegree};
+constexpr Vapour kSmoke{{{0.2f, 0.15f}, {0.2f, 0}, {0.2f, 0}, true}, kSmokeSpin};
+constexpr Vapour kSteam{{{0.75f, -0.25f}, {0.75f, 0}, {0.75f, 0}, true}, kSteamSpin};
 
 struct Plume {
     const Vapour& vapour;
-    float coneDegrees;
+    float cone;
     Spread size;
     Spread resizeSpeed;
     Spread velocity;
@@ -28,24 +35,24 @@ struct Plume {
 };
 
 // clang-format off
-//                                    cone  size       growth    velocity     mass           life  count
-constexpr Plume kFirstSmoke  {kSmoke, 20,   {90, 20},  {80, 30}, {2000, 500}, {0, 0.01f},    5,    200};
-constexpr Plume kIdleSmoke   {kSmoke, 40,   {35, 5},   {60, 20}, {300, 50},   {-0.7f, 0.1f}, 2.5f, 100};
-constexpr Plume kLabourSmoke {kSmoke, 20,   {90, 20},  {60, 20}, {600, 50},   {-0.5f, 0.1f}, 3.5f, 100};
-constexpr Plume kRunningSmoke{kSmoke, 20,   {90, 20},  {80, 30}, {2000, 500}, {0, 0.1f},     5,    200};
-constexpr Plume kIdleSteam   {kSteam, 20,   {100, 20}, {-15, 5}, {1000, 50},  {-0.4f, 0.1f}, 2,    80};
-constexpr Plume kRunningSteam{kSteam, 20,   {100, 50}, {-25, 5}, {1500, 500}, {-0.3f, 0.1f}, 2,    80};
+//                                    cone         size       growth    velocity     mass           life  count
+constexpr Plume kFirstSmoke  {kSmoke, kNarrowCone, {90, 20},  {80, 30}, {2000, 500}, {0, 0.01f},    5,    200};
+constexpr Plume kIdleSmoke   {kSmoke, kWideCone,   {35, 5},   {60, 20}, {300, 50},   {-0.7f, 0.1f}, 2.5f, 100};
+constexpr Plume kLabourSmoke {kSmoke, kNarrowCone, {90, 20},  {60, 20}, {600, 50},   {-0.5f, 0.1f}, 3.5f, 100};
+constexpr Plume kRunningSmoke{kSmoke, kNarrowCone, {90, 20},  {80, 30}, {2000, 500}, {0, 0.1f},     5,    200};
+constexpr Plume kIdleSteam   {kSteam, kNarrowCone, {100, 20}, {-15, 5}, {1000, 50},  {-0.4f, 0.1f}, 2,    80};
+constexpr Plume kRunningSteam{kSteam, kNarrowCone, {100, 50}, {-25, 5}, {1500, 500}, {-0.3f, 0.1f}, 2,    80};
 // clang-format on
 
 void tune(SmokeEmitter* emitter, const Plume& plume)
 {
     if (!emitter)
         return;
-    emitter->params = {.devAngle = plume.coneDegrees * kRadiansPerDegree,
+    emitter->params = {.devAngle = plume.cone,
                        .size = plume.size,
                        .resizeSpeed = plume.resizeSpeed,
                        .rotation = kAnyRotation,
-                       .rotationSpeed = {0, plume.vapour.spinDegrees * kRadiansPerDegree},
+                       .rotationSpeed = {0, plume.vapour.spin},
                        .velocity = plume.velocity,
                        .mass = {airDensity + plume.excessMass.mean, plume.excessMass.variation},
                        .colour = plume.vapour.colour};
