@@ -113,14 +113,11 @@ Skies::Skies(const fs::path& sources) : picture_(sources / "textures" / kSkyPict
         list_ = TomlValue::load(listFile);
 }
 
-void Skies::paint(const std::string& level, const std::optional<TomlValue>& choice, const DataRoot& root)
+void Skies::paint(const std::string& level, const TomlValue& layout, const DataRoot& root)
 {
+    const std::optional<TomlValue> choice = layout.find("sky");
     const std::string variant = choice ? choice->text() : std::string(kDefault);
-    const auto refuse = [&](std::string_view reason) {
-        if (choice)
-            choice->fail(reason);
-        throw PackError({picture_.parent_path() / "variants.toml"}, reason);
-    };
+    const auto refuse = [&](std::string_view reason) { choice.value_or(layout).fail(reason); };
     const std::optional<TomlValue> skies = list_ ? list_->find("skies") : std::nullopt;
     const std::optional<TomlValue> styles = skies ? skies->find(variant) : std::nullopt;
     if (!styles) {
@@ -135,8 +132,8 @@ void Skies::paint(const std::string& level, const std::optional<TomlValue>& choi
     const auto [painted, isNew] = painted_.try_emplace(texture, Painted{variant, level});
     if (!isNew) {
         if (painted->second.variant != variant)
-            refuse(fmt::format("the game shows '{}' the sky of '{}', which is '{}'", level,
-                               painted->second.level, painted->second.variant));
+            refuse(fmt::format("the game shows '{}' the sky of '{}', which is '{}': give both the same sky",
+                               level, painted->second.level, painted->second.variant));
         return;
     }
     auto drawn = drawn_.find(variant);

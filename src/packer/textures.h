@@ -22,9 +22,9 @@ public:
 
     explicit Skies(const std::filesystem::path& sources);
 
-    /// Draws the sky that the layout's `choice` names, or the default, for that level. Refuses a variant that
-    /// is not listed, and one that differs from the sky of a level that shares the texture.
-    void paint(const std::string& level, const std::optional<TomlValue>& choice, const DataRoot& root);
+    /// Draws the sky that the level's layout chooses with `sky`, or the default. Refuses a variant that is
+    /// not listed, and one that differs from the sky of a level that shares the texture.
+    void paint(const std::string& level, const TomlValue& layout, const DataRoot& root);
 
 private:
     struct Painted {

@@ -203,6 +203,27 @@ TEST(Layouts, RefuseADefinitionThatDoesNotFitThem)
     });
 }
 
+TEST(Layouts, GetTheSkyThatTheyChooseUnlessTheGameShowsThemAnotherLevelsSky)
+{
+    const ScratchFolder folder;
+    addHaltSources(folder, {"title = \"Halt\"", "title = \"Halt\"\nsky = \"blue\""});
+    const auto addLevel = [&folder](const std::string& name) {
+        folder.addSource("levels/" + name + ".toml", kLayout);
+        folder.addSource("levels/" + name + ".dat", kDefinition);
+        folder.addSource("levels/" + name + ".sc", "");
+    };
+    addLevel("level005");
+    packLevels(folder.sources(), folder.root());
+    EXPECT_NE(folder.packed("textures/skybox05_cubic.png"), "");
+    EXPECT_NE(folder.packed("textures/skybox01_cubic.png"), folder.packed("textures/skybox05_cubic.png"));
+
+    addLevel("training"); // which the game shows the sky of level001
+    EXPECT_EQ(
+        refusalOf([&] { packLevels(folder.sources(), folder.root()); }),
+        (folder.sources() / "levels/training.toml").string() +
+            ":1: the game shows 'training' the sky of 'level001', which is 'blue': give both the same sky");
+}
+
 TEST(Layouts, KeepMastsSignalsAndTreesOffRoadsAndTrack)
 {
     // A road crosses the wired track where a mast would stand, another runs beside the halt where its

@@ -60,7 +60,7 @@ std::string packLevel(const fs::path& file, const RollingStock& stock, Skies& sk
     root.write(layout.name + ".pkg", encodeGlb(package));
     root.writeSigned(layout.name + ".dat", definitionText);
     root.write(layout.name + ".sc", readText(fs::path(file).replace_extension(".sc")));
-    skies.paint(layout.name, source.find("sky"), root);
+    skies.paint(layout.name, source, root);
     if (layout.isIntro())
         return {};
     root.writeTexture("ui/" + layout.name, takePicture(layout, package));
