@@ -63,6 +63,18 @@ void writeVariants(const fs::path& file, const TomlValue& recipe, const TomlValu
     }
 }
 
+constexpr std::string_view kSkyPicture = "skybox.svg";
+
+/// The name that the game gives the sky of the level.
+std::string skyTextureOf(const std::string& level)
+{
+    const std::string package = level + ".pkg";
+    std::string digits = level == "intro" ? "02" : "01";
+    if (package.starts_with("level0"))
+        digits = package.substr(6, 2);
+    return "skybox" + digits + "_cubic";
+}
+
 /// Answers the files that it has drawn.
 std::set<fs::path> writeAllVariants(const fs::path& folder, const DataRoot& root)
 {
@@ -72,7 +84,9 @@ std::set<fs::path> writeAllVariants(const fs::path& folder, const DataRoot& root
         return drawn;
 
     const TomlValue list = TomlValue::load(listFile);
-    list.allowKeys({"styles", "pictures"});
+    list.allowKeys({"styles", "pictures", "skies"});
+    if (list.find("skies"))
+        drawn.insert(folder / kSkyPicture); // each level draws its own
     for (const TomlValue& recipe : list["pictures"].members()) {
         const fs::path file = folder / (recipe.key() + ".svg");
         writeVariants(file, recipe, list["styles"], root);
@@ -90,6 +104,48 @@ void packTextures(const fs::path& sources, const DataRoot& root)
     for (const fs::path& file : listFiles(folder, ".svg"))
         if (!drawn.contains(file) && !file.filename().string().starts_with('_'))
             root.writeTexture(nameBelow(folder, file), renderSvg(readText(file), {file}));
+}
+
+Skies::Skies(const fs::path& sources) : picture_(sources / "textures" / kSkyPicture)
+{
+    const fs::path listFile = sources / "textures" / "variants.toml";
+    if (fs::exists(listFile))
+        list_ = TomlValue::load(listFile);
+}
+
+void Skies::paint(const std::string& level, const TomlValue& layout, const DataRoot& root)
+{
+    const std::optional<TomlValue> choice = layout.find("sky");
+    const std::string variant = choice ? choice->text() : std::string(kDefault);
+    const auto refuse = [&](std::string_view reason) { choice.value_or(layout).fail(reason); };
+    const std::optional<TomlValue> skies = list_ ? list_->find("skies") : std::nullopt;
+    const std::optional<TomlValue> styles = skies ? skies->find(variant) : std::nullopt;
+    if (!styles) {
+        std::string known;
+        for (const TomlValue& listed : skies ? skies->members() : std::vector<TomlValue>{})
+            known += (known.empty() ? "" : ", ") + listed.key();
+        refuse(fmt::format("there is no sky '{}' in textures/variants.toml; there are: {}", variant,
+                           known.empty() ? "none" : known));
+    }
+
+    const std::string texture = skyTextureOf(level);
+    const auto [painted, isNew] = painted_.try_emplace(texture, Painted{variant, level});
+    if (!isNew) {
+        if (painted->second.variant != variant)
+            refuse(fmt::format("the game shows '{}' the sky of '{}', which is '{}': give both the same sky",
+                               level, painted->second.level, painted->second.variant));
+        return;
+    }
+    auto drawn = drawn_.find(variant);
+    if (drawn == drawn_.end()) {
+        if (!fs::exists(picture_))
+            refuse(fmt::format("there is no picture textures/{}", kSkyPicture));
+        drawn = drawn_
+                    .emplace(variant, renderSvg(readText(picture_), {picture_},
+                                                styleSheetOf(*styles, (*list_)["styles"])))
+                    .first;
+    }
+    root.writeTexture(texture, drawn->second);
 }
 
 } // namespace ferrovane::packer

@@ -1,10 +1,12 @@
 #include "packer/layout/check_track.h"
 #include "packer/layout/ground.h"
+#include "packer/layout/level_scene.h"
 #include "packer/layout/levels.h"
 #include "packer/layout/read_layout.h"
 #include "packer/layout/track_definition.h"
 #include "packer/scratch_folder.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -50,8 +52,8 @@ struct Edit {
     std::string_view to;
 };
 
-/// Packs the level above, with the edit made in whichever of its two files holds the text.
-void packHalt(const ScratchFolder& folder, Edit edit = {})
+/// The level above, with the edit made in whichever of its two files holds the text.
+void addHaltSources(const ScratchFolder& folder, Edit edit = {})
 {
     for (auto [name, text] : {std::pair{"levels/level001.toml", std::string(kLayout)},
                               std::pair{"levels/level001.dat", std::string(kDefinition)}}) {
@@ -65,6 +67,17 @@ void packHalt(const ScratchFolder& folder, Edit edit = {})
     folder.addSource("wagons/us/c.cfg", "d1 250\nd3 1050\n");
     for (const std::string name : {"level001.sc", "level_def.sc", "demo.dat", "tutorial.dat"})
         folder.addSource("levels/" + name, "");
+    folder.addSource("textures/variants.toml", "[styles]\nblue = 'rect { fill: blue }'\n"
+                                               "[skies]\nclear = []\nblue = ['blue']\n");
+    folder.addSource(
+        "textures/skybox.svg",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='4'><rect width='8' height='4' "
+        "fill='white'/></svg>");
+}
+
+void packHalt(const ScratchFolder& folder, Edit edit = {})
+{
+    addHaltSources(folder, edit);
     packLevels(folder.sources(), folder.root());
 }
 
@@ -153,6 +166,14 @@ TEST(Layouts, RefuseALandscapeThatIsInTheWay)
         {{"[landscape]", R"(landscape.buildings = [{ kind = "factory", at = [0, -25, 0], smoke = "soot" }])"},
          "toml:14",
          "there is no ptcl/soot.cfg"},
+        {{"to = \"fork\" }]\nplatforms = [{ line = \"halt\" }]\n[landscape]",
+          "to = \"fork\", side = \"right\" }]\nplatforms = [{ line = \"halt\" }]\n"
+          "[landscape]\nroads = [{ through = [[-60, -6, 0], [-5, -6, 0]] }]"},
+         "toml:12",
+         "the signal would stand on track or in a road"},
+        {{"title = \"Halt\"", "title = \"Halt\"\nsky = \"dusk\""},
+         "toml:2",
+         "there is no sky 'dusk' in textures/variants.toml; there are: clear, blue"},
     });
 }
 
@@ -180,6 +201,71 @@ TEST(Layouts, RefuseADefinitionThatDoesNotFitThem)
         {{"rail_west rail_east", "rail_west rail_west"}, "dat:7", "cannot reach 'rail_west' head first"},
         {{"0|engine", "0|tram"}, "dat:7", "an electric train cannot reach"},
     });
+}
+
+TEST(Layouts, GetTheSkyThatTheyChooseUnlessTheGameShowsThemAnotherLevelsSky)
+{
+    const ScratchFolder folder;
+    addHaltSources(folder, {"title = \"Halt\"", "title = \"Halt\"\nsky = \"blue\""});
+    const auto addLevel = [&folder](const std::string& name) {
+        folder.addSource("levels/" + name + ".toml", kLayout);
+        folder.addSource("levels/" + name + ".dat", kDefinition);
+        folder.addSource("levels/" + name + ".sc", "");
+    };
+    addLevel("level005");
+    packLevels(folder.sources(), folder.root());
+    EXPECT_NE(folder.packed("textures/skybox05_cubic.png"), "");
+    EXPECT_NE(folder.packed("textures/skybox01_cubic.png"), folder.packed("textures/skybox05_cubic.png"));
+
+    addLevel("training"); // which the game shows the sky of level001
+    EXPECT_EQ(
+        refusalOf([&] { packLevels(folder.sources(), folder.root()); }),
+        (folder.sources() / "levels/training.toml").string() +
+            ":1: the game shows 'training' the sky of 'level001', which is 'blue': give both the same sky");
+}
+
+TEST(Layouts, KeepMastsSignalsAndTreesOffRoadsAndTrack)
+{
+    // A road crosses the wired track where a mast would stand, another runs beside the halt where its
+    // signal would, and a wood grows over both.
+    const ScratchFolder folder;
+    addHaltSources(folder, {"[landscape]", R"([landscape]
+roads = [{ through = [[72, -38, 90], [72, 38, 90]] }, { through = [[-60, -6, 0], [-5, -6, 0]] }]
+woods = [{ at = [0, 0], radius = 60, trees = 80 }])"});
+    const std::filesystem::path level = folder.sources() / "levels/level001";
+    const Layout layout = readLayout(TomlValue::load(level.string() + ".toml"));
+    const TrackDefinition definition =
+        readTrackDefinition(readText(level.string() + ".dat"), level.string() + ".dat", layout,
+                            readRollingStock(folder.sources()));
+    const Ground ground(layout);
+    const Package package = buildLevelPackage({layout, definition, ground});
+
+    const auto expectClear = [&layout](const std::string& what, Vec3 point) {
+        const std::string where = fmt::format("{} at [{:.1f}, {:.1f}]", what, point.x, point.z);
+        for (const Segment& segment : layout.segments) {
+            if (segment.isOpen()) {
+                EXPECT_GT(segment.path.distanceTo(point), kBallastHalfWidth)
+                    << where << " on " << segment.owner;
+            }
+        }
+        for (const Road& road : layout.landscape.roads)
+            EXPECT_GT(road.path.distanceTo(point), kRoadWidth / 2) << where << " in a road";
+    };
+    int feet = 0;
+    for (const Node& node : package.nodes()) {
+        if (node.name != "ms:wires" && node.name != "ms:signal_feet" && node.name != "ms:wood")
+            continue;
+        for (const Surface& surface : package.mesh(std::get<MeshId>(node.content)).surfaces)
+            for (const Triangle& triangle : surface.triangles)
+                for (const Vertex& corner : triangle) {
+                    const Vec3 point = corner.position / kCentimetresPerMetre;
+                    if (point.y > 0.5f) // wires, arms and leaves may hang over
+                        continue;
+                    ++feet;
+                    expectClear(node.name, point);
+                }
+    }
+    EXPECT_GT(feet, 100);
 }
 
 TEST(Layouts, LayTheFourBranchesOfDoublePointsInPairsOfWhichTheSecondInterlocks)

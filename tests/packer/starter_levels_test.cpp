@@ -1,3 +1,4 @@
+#include "game/core/handles.h"
 #include "game/core/nodes.h"
 #include "game/core/pick.h"
 #include "game/railway/level/level.h"
@@ -6,7 +7,11 @@
 #include "game/railway/track/rail_network.h"
 #include "game/railway/track/rail_segment.h"
 #include "game/railway/track/switch.h"
+#include "packer/layout/levels.h"
 #include "packer/layout/read_layout.h"
+#include "packer/source_files.h"
+#include "packer/textures.h"
+#include "packer/vehicles/train_sets.h"
 #include "support/test_host.h"
 
 #include <gmock/gmock.h>
@@ -87,6 +92,47 @@ TEST(Intro, KeepsItsTrainsRunningAndWorksItsCrossingWithNobodyPlaying)
     const int before = LevelRules::instance().spawnedCount;
     intro.host.run(60s);
     EXPECT_GE(LevelRules::instance().spawnedCount - before, 4);
+}
+
+/// The text of the first block of that language in the guide to making a level.
+std::string guideExample(const std::string& language)
+{
+    const std::string guide = readText(FERROVANE_DATA_SOURCES "/../docs/making-a-level.md");
+    const std::size_t start = guide.find('\n', guide.find("```" + language));
+    return guide.substr(start + 1, guide.find("```", start) - start - 1);
+}
+
+TEST(Guide, ItsLevelPacksFromACopyOfTheDataAndFindsEveryTextureWithItsOwnSky)
+{
+    namespace fs = std::filesystem;
+    test::TestHost host;
+    const test::TempFolder copy;
+    fs::copy(FERROVANE_DATA_SOURCES, copy.path(), fs::copy_options::recursive);
+    copy.write("levels/level004.toml", guideExample("toml"));
+    copy.write("levels/level004.dat", guideExample("ini"));
+    copy.write("levels/level004.sc", guideExample("sh"));
+    const DataRoot root(host.data.path());
+    packTrainSets(copy.path(), root);
+    packTextures(copy.path(), root);
+    packLevels(copy.path(), root);
+
+    ASSERT_TRUE(host.engine.loadPackage("trains_us.pkg") && host.engine.loadPackage("level004.pkg"));
+    ASSERT_TRUE(loadLevel("us", "level004.pkg", SpawnMode::TimeAttack, nullptr));
+    std::set<std::string> skies;
+    for (const Material* material : allObjects<Material>()) {
+        for (const MaterialSlot slot : {MaterialSlot::Texture, MaterialSlot::SkyTexture}) {
+            const TextureRecord& texture = material->constParam(slot).textureRecord();
+            if (texture.id == 0)
+                continue;
+            const std::string name(host.engine.resourceNames().nameOf(texture.id));
+            EXPECT_TRUE(host.engine.textures().size(name)) << name;
+            if (texture.isSky)
+                skies.insert(name);
+        }
+    }
+    EXPECT_EQ(skies, std::set<std::string>{"skybox04_cubic"});
+    EXPECT_EQ(host.logged("missing texture"), 0);
+    unloadLevel();
 }
 
 } // namespace

@@ -170,6 +170,19 @@ float distanceToRectangle(Pose middle, Vec2 size, Vec3 point)
                       std::max(0.0f, std::abs(local.x) - size.y / 2));
 }
 
+bool keepsOffWays(const Layout& layout, Vec3 point, float reach)
+{
+    constexpr float kRoadShoulder = 0.3f;
+    const auto offTrack = [&](const Segment& segment) {
+        return !segment.isOpen() || segment.path.distanceTo(point) > kBallastHalfWidth + reach;
+    };
+    const auto offRoad = [&](const Road& road) {
+        return road.path.distanceTo(point) > kRoadWidth / 2 + kRoadShoulder + reach;
+    };
+    return std::ranges::all_of(layout.segments, offTrack) &&
+           std::ranges::all_of(layout.landscape.roads, offRoad);
+}
+
 float distanceToWorks(const Layout& layout, Vec3 point)
 {
     constexpr float kVerge = 2.5f;

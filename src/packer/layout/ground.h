@@ -6,6 +6,8 @@
 namespace ferrovane::packer {
 
 inline constexpr float kRoadWidth = 5;
+/// How far the ballast of track reaches to either side of its line.
+inline constexpr float kBallastHalfWidth = 2.3f;
 
 /// The wall round a tunnel's mouth. It holds back the hill, whose edge is hidden inside it.
 struct PortalWall {
@@ -33,6 +35,9 @@ private:
 
 /// To a rectangle around the pose whose size is measured along it and across; 0 inside.
 float distanceToRectangle(Pose middle, Vec2 size, Vec3 point);
+
+/// Whether a thing that reaches `reach` around the point stands off the ballast of open track and off roads.
+bool keepsOffWays(const Layout& layout, Vec3 point, float reach);
 
 /// How far the point is from the level ground that open track, roads, fields and buildings need; 0 on it.
 float distanceToWorks(const Layout& layout, Vec3 point);

@@ -12,6 +12,8 @@ namespace ferrovane::packer {
 inline constexpr float kRailHeight = 0.5f;
 inline constexpr float kWaterLevel = -2.5f;
 inline constexpr float kBaseboardDepth = 13;
+/// How far a signal's post stands from the track.
+inline constexpr float kSignalOffset = 4.6f;
 
 /// One piece of track as the game knows it.
 struct Segment {
@@ -61,6 +63,8 @@ struct Signal {
 
     /// The game's name for it.
     std::string key() const { return (arm ? "smf_" : "sem_") + name; }
+    /// Where its post stands, facing the way of the trains that it holds.
+    Pose foot() const { return joint.moved(0, side * kSignalOffset); }
 };
 
 struct Platform {

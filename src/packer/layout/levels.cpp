@@ -8,6 +8,7 @@
 #include "packer/layout/read_layout.h"
 #include "packer/model/glb.h"
 #include "packer/source_files.h"
+#include "packer/textures.h"
 
 #include <fmt/core.h>
 
@@ -43,9 +44,10 @@ std::string catalogueLines(const Layout& layout)
 }
 
 /// Answers the level's lines of the catalogue.
-std::string packLevel(const fs::path& file, const RollingStock& stock, const DataRoot& root)
+std::string packLevel(const fs::path& file, const RollingStock& stock, Skies& skies, const DataRoot& root)
 {
-    const Layout layout = readLayout(TomlValue::load(file));
+    const TomlValue source = TomlValue::load(file);
+    const Layout layout = readLayout(source);
     checkParticleFiles(layout, file.parent_path());
     const fs::path definitionFile = fs::path(file).replace_extension(".dat");
     const std::string definitionText = readText(definitionFile);
@@ -58,6 +60,7 @@ std::string packLevel(const fs::path& file, const RollingStock& stock, const Dat
     root.write(layout.name + ".pkg", encodeGlb(package));
     root.writeSigned(layout.name + ".dat", definitionText);
     root.write(layout.name + ".sc", readText(fs::path(file).replace_extension(".sc")));
+    skies.paint(layout.name, source, root);
     if (layout.isIntro())
         return {};
     root.writeTexture("ui/" + layout.name, takePicture(layout, package));
@@ -87,9 +90,10 @@ void packLevels(const fs::path& sources, const DataRoot& root)
     if (!fs::exists(folder))
         return;
     const RollingStock stock = readRollingStock(sources);
+    Skies skies(sources);
     std::string catalogue;
     for (const fs::path& file : listFiles(folder, ".toml"))
-        catalogue += packLevel(file, stock, root);
+        catalogue += packLevel(file, stock, skies, root);
     root.writeUtf16("pkg_infos.dat", catalogue);
 
     for (const char* script : {"level_def.sc", "demo.dat", "tutorial.dat"})

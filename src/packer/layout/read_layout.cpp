@@ -1,6 +1,7 @@
 #include "packer/layout/read_layout.h"
 
 #include "packer/layout/check_track.h"
+#include "packer/layout/ground.h"
 #include "packer/layout/joints.h"
 #include "packer/layout/read_landscape.h"
 #include "packer/layout/read_track.h"
@@ -43,6 +44,26 @@ float readSide(const TomlValue& item, const Layout& layout, Pose pose, float wan
     return layout.view.sideOf(pose) * wanted;
 }
 
+/// Its post, and the arrow on the ground ahead of it, keep off track and roads.
+bool standsClear(const Layout& layout, const Signal& signal)
+{
+    constexpr float kArrowHalfWidth = 2;
+    constexpr float kArrowTip = 6;
+    const Pose foot = signal.foot();
+    return keepsOffWays(layout, foot.position, kArrowHalfWidth) &&
+           keepsOffWays(layout, foot.moved(kArrowTip).position, 0);
+}
+
+/// On the side that the layout gives, or else on the one that faces the opening view where there is room.
+void placeSignal(const TomlValue& item, const Layout& layout, Signal& signal)
+{
+    if (standsClear(layout, signal))
+        return;
+    signal.side = -signal.side;
+    if (item.find("side") || !standsClear(layout, signal))
+        item.fail("the signal would stand on track or in a road on that side");
+}
+
 Signal readSignal(const TomlValue& item, const Layout& layout)
 {
     item.allowKeys({"from", "to", "kind", "side"});
@@ -56,12 +77,14 @@ Signal readSignal(const TomlValue& item, const Layout& layout)
             continue;
         const Pose joint = *poseOf(layout, *end);
         const auto kind = item.find("kind");
-        return {layout.segments[from].owner + '_' + layout.segments[to].owner,
-                kind && kind->choice({"light", "arm"}) == 1,
-                from,
-                to,
-                joint,
-                readSide(item, layout, joint, 1)};
+        Signal signal{layout.segments[from].owner + '_' + layout.segments[to].owner,
+                      kind && kind->choice({"light", "arm"}) == 1,
+                      from,
+                      to,
+                      joint,
+                      readSide(item, layout, joint, 1)};
+        placeSignal(item, layout, signal);
+        return signal;
     }
     item.fail(fmt::format("a signal between '{}' and '{}', which do not touch", item["from"].text(),
                           item["to"].text()));
@@ -91,7 +114,7 @@ Platform readPlatform(const TomlValue& item, const Layout& layout)
 
 Layout readLayout(const TomlValue& source)
 {
-    source.allowKeys({"title", "board", "view", "track", "signals", "platforms", "landscape"});
+    source.allowKeys({"title", "sky", "board", "view", "track", "signals", "platforms", "landscape"});
     const auto board = source["board"].items(2);
     Layout layout{source.place().file.stem().string(),
                   source["title"].text(),
@@ -102,11 +125,12 @@ Layout readLayout(const TomlValue& source)
 
     readTrack(source["track"], layout);
     checkTrack(layout);
+    // Signals find room beside the roads.
+    layout.landscape = readLandscape(source.find("landscape").value_or(TomlValue::parse("", {})));
     for (const TomlValue& item : source.itemsOrNone("signals"))
         addSignal(item, layout);
     for (const TomlValue& item : source.itemsOrNone("platforms"))
         layout.platforms.push_back(readPlatform(item, layout));
-    layout.landscape = readLandscape(source.find("landscape").value_or(TomlValue::parse("", {})));
     return layout;
 }
 

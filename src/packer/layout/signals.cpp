@@ -8,18 +8,12 @@ namespace {
 
 // Signals are several times their true size, and turn their faces to the opening view rather than to the
 // driver: it is the player who has to read them. An arrow on the ground shows which trains they hold.
-constexpr float kOffset = 4.6f;
 constexpr float kHeadHeight = 5.6f;
 
 constexpr Colour32 kBlack = rgb(0x1b1c21);
 constexpr Colour32 kPaint = rgb(0xf4f2ea);
 constexpr Colour32 kRed = rgb(0xff2a20);
 constexpr Colour32 kGreen = rgb(0x1fe84a);
-
-Pose footOf(const Signal& signal)
-{
-    return signal.joint.moved(0, signal.side * kOffset);
-}
 
 /// Its two faces are `depth` away from its centre.
 void addDisc(MeshBuilder& mesh, Vec3 centre, Vec3 depth, float radius, Colour32 colour)
@@ -30,7 +24,7 @@ void addDisc(MeshBuilder& mesh, Vec3 centre, Vec3 depth, float radius, Colour32 
 void buildFoot(MeshBuilder& mesh, const Signal& signal)
 {
     constexpr float kTop = 0.2f;
-    mesh.setTransform(footOf(signal).groundFrame());
+    mesh.setTransform(signal.foot().groundFrame());
     mesh.cylinder({}, {0, kHeadHeight - 0.6f, 0}, 0.32f, 5, kPaint);
     const auto dart = [&mesh](float size, float height, Colour32 colour) {
         mesh.triangle({-size, height, 2.2f - size}, {0, height, 2.2f + 1.9f * size},
@@ -98,7 +92,7 @@ void addArm(LevelScene& scene, NodeId signal, const std::string& meshName)
 Matrix4 headFrame(const View& view, const Signal& signal)
 {
     constexpr float kLean = 0.6f;
-    const Pose foot{footOf(signal).position, normalizeVec3(atHeight(view.at - view.from, 0))};
+    const Pose foot{signal.foot().position, normalizeVec3(atHeight(view.at - view.from, 0))};
     const Matrix4 facing = makeRotationX(kLean) * makeTranslation(kUp * kHeadHeight) * foot.groundFrame();
     if (!signal.arm)
         return facing;

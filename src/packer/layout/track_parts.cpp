@@ -51,8 +51,10 @@ void layTrack(MeshBuilder& mesh, const Path& path, bool isPoints)
     constexpr float kSleeperSpacing = 1.5f;
     constexpr float kSleeperTop = kBallastTop + 0.07f;
     const std::vector<Matrix4> frames = path.frames();
-    mesh.sweep(std::array<Vec2, 4>{{{-2.3f, 0}, {-1.8f, kBallastTop}, {1.8f, kBallastTop}, {2.3f, 0}}},
-               frames, isPoints ? kPointsBed : kBallast);
+    mesh.sweep(
+        std::array<Vec2, 4>{
+            {{-kBallastHalfWidth, 0}, {-1.8f, kBallastTop}, {1.8f, kBallastTop}, {kBallastHalfWidth, 0}}},
+        frames, isPoints ? kPointsBed : kBallast);
     for (const float x : {-kHalfGauge, kHalfGauge})
         mesh.sweep(
             std::array<Vec2, 3>{{{x - 0.13f, kBallastTop}, {x, kRailHeight}, {x + 0.13f, kBallastTop}}},
@@ -70,16 +72,11 @@ void layTrack(MeshBuilder& mesh, const Path& path, bool isPoints)
     }
 }
 
-bool isClearOfTrack(const Layout& layout, Vec3 point)
-{
-    return std::ranges::all_of(layout.segments,
-                               [point](const Segment& s) { return s.path.distanceTo(point) > 2.4f; });
-}
-
 void hangWire(MeshBuilder& mesh, const Layout& layout, const Segment& segment)
 {
     constexpr float kMastSpacing = 18;
     constexpr float kMastOffset = 2.7f;
+    constexpr float kMastRadius = 0.22f;
     constexpr float kHalf = 0.15f;
     const Path& path = segment.path;
     mesh.sweep(std::array<Vec2, 4>{{{0, kWireHeight},
@@ -92,9 +89,9 @@ void hangWire(MeshBuilder& mesh, const Layout& layout, const Segment& segment)
     for (const Pose pose : path.poses(kMastSpacing, inset, path.length() - inset + 0.02f)) {
         // Behind the track as the player first sees it, where there is room.
         const Vec3 foot = pose.moved(0, -layout.view.sideOf(pose) * kMastOffset).position;
-        if (!isClearOfTrack(layout, foot))
+        if (!keepsOffWays(layout, foot, kMastRadius))
             continue;
-        mesh.cylinder(atHeight(foot, 0), atHeight(foot, kWireHeight + 1.2f), 0.22f, 3, kOverhead);
+        mesh.cylinder(atHeight(foot, 0), atHeight(foot, kWireHeight + 1.2f), kMastRadius, 3, kOverhead);
         mesh.cylinder(atHeight(foot, kWireHeight + 1), atHeight(pose.position, kWireHeight + 0.2f), 0.14f, 3,
                       kOverhead);
     }
