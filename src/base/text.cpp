@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -181,7 +182,11 @@ std::optional<float> parseStrictFloat(std::string_view text)
             return std::nullopt;
         }
     }
-    return divisor != 0 ? value * sign / divisor : value * sign;
+    // Some forty digits overflow the float: the value or the divisor becomes infinite, their quotient a NaN.
+    const float number = divisor != 0 ? value * sign / divisor : value * sign;
+    if (!std::isfinite(number))
+        return std::nullopt;
+    return number;
 }
 
 int parseLeadingInt(std::string_view text)

@@ -32,7 +32,8 @@ std::vector<std::string_view> splitTokens(std::string_view delimiters, std::stri
 /// An optional minus sign and digits, eleven characters at most. Wraps round at 32 bits.
 std::optional<int> parseStrictInt(std::string_view text);
 
-/// An optional minus sign and digits with at most one point.
+/// An optional minus sign and digits with at most one point, summed digit by digit in a float. A number
+/// that this cannot hold, as of some forty digits, is refused like any other that is no number.
 std::optional<float> parseStrictFloat(std::string_view text);
 
 /// The rules of atoi: blanks, a sign, and digits up to the first other character; none give 0.

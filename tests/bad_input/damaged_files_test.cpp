@@ -10,7 +10,7 @@
 #include "game/core/scores_file.h"
 #include "game/core/scores_text.h"
 #include "game/core/user_files.h"
-#include "playthroughs/playthrough.h"
+#include "playthroughs/observations.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -304,6 +304,37 @@ TEST_P(DamagedDataFile, EndsInPlayOrInAClearMessage)
 
 INSTANTIATE_TEST_SUITE_P(Each, DamagedDataFile, testing::ValuesIn(dataCases()),
                          [](const auto& row) { return caseName(row.param.file, row.param.mutation); });
+
+/// How many lines of the log hold the text.
+int linesWith(const Outcome& outcome, std::string_view text)
+{
+    const std::vector<std::string_view> lines = splitTokens("\n", outcome.log);
+    return static_cast<int>(std::ranges::count_if(
+        lines, [&](std::string_view line) { return line.find(text) != std::string_view::npos; }));
+}
+
+TEST(DamagedDemoScript, TakesANumberOfMoreDigitsThanAFloatHoldsForAWrongLine)
+{
+    // Into the first sequence, which plays first: the camera's place and then its speed. Read as a NaN or an
+    // infinity, they would break the menu's background; left out, they leave the flight as it was.
+    const std::string starter = starterFile("demo.dat");
+    std::string damaged = starter;
+    const std::size_t firstCamera = damaged.find('\n', damaged.find(" camera -")) + 1;
+    damaged.insert(firstCamera, "0:00.0 camera 0." + std::string(45, '1') + " 4600 -13000 0 0.33 1\n" +
+                                    "0:00.0 move 1234567890123456789012345678901234567890 0 0 26\n");
+    const std::string lines = "wait 2\nprint camera\n" + playLevel(false);
+    const auto play = [&lines](const std::string& script) {
+        const DamagedData game("demo.dat", script);
+        return runGuarded(game.data.path(), game.user, lines);
+    };
+    const Outcome outcome = play(damaged);
+
+    expectPlayOrAClearMessage(outcome);
+    EXPECT_EQ(linesWith(outcome, "E/TKV unrecognized command or wrong syntax, skipping"), 2) << outcome.log;
+    const std::vector<std::string> sights = printed(outcome, "camera");
+    ASSERT_EQ(sights.size(), 1u) << outcome.output;
+    EXPECT_EQ(sights, printed(play(starter), "camera"));
+}
 
 class UnsignedDamage : public testing::TestWithParam<const char*> {};
 

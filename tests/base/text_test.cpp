@@ -70,6 +70,13 @@ TEST(Text, StrictNumbersTakeNothingButDigits)
     EXPECT_EQ(parseStrictFloat(".5"), 0.5f);
     for (const char* bad : {"", "-", "1.2.3", "1e3", "1,5"})
         EXPECT_EQ(parseStrictFloat(bad), std::nullopt) << bad;
+
+    // Digits beyond what a float holds make no number, whether the value or the divisor overflows.
+    const std::string ones(45, '1');
+    const std::string forty = "1234567890123456789012345678901234567890";
+    for (const std::string& tooLong : {"0." + ones, ones, "-" + forty, forty + ".5"})
+        EXPECT_EQ(parseStrictFloat(tooLong), std::nullopt) << tooLong;
+    EXPECT_EQ(parseStrictFloat("0." + std::string(40, '0') + "1"), 0.0f);
 }
 
 TEST(Text, LeadingNumbersAgreeWithTheCLibrary)

@@ -2,7 +2,6 @@
 
 #include <map>
 #include <memory>
-#include <typeindex>
 
 namespace ferrovane {
 
@@ -14,7 +13,7 @@ public:
     template <typename Widgets, typename... Arguments>
     Widgets& get(Arguments&... arguments)
     {
-        std::shared_ptr<void>& kept = kept_[typeid(Widgets)];
+        std::shared_ptr<void>& kept = kept_[&keyOf<Widgets>];
         if (!kept)
             kept = std::shared_ptr<Widgets>(new Widgets{arguments...});
         return *static_cast<Widgets*>(kept.get());
@@ -24,7 +23,13 @@ public:
     void clear() { kept_.clear(); }
 
 private:
-    std::map<std::type_index, std::shared_ptr<void>> kept_;
+    /// Each struct is known by the address of a variable of its own. Names will not do: several screens call
+    /// theirs "Widgets" in a file of their own, and some compilers take such names for one and the same type.
+    /// The variable may be written, so that no linker folds two of them into one.
+    template <typename Widgets>
+    static inline char keyOf = 0;
+
+    std::map<const char*, std::shared_ptr<void>> kept_;
 };
 
 } // namespace ferrovane

@@ -6,6 +6,7 @@
 #include "game/core/file.h"
 
 #include <array>
+#include <cmath>
 
 namespace ferrovane {
 namespace {
@@ -69,7 +70,10 @@ std::optional<int> KeyValueFile::getInt(std::string_view key) const
 std::optional<float> KeyValueFile::getFloat(std::string_view key) const
 {
     const auto value = getString(key);
-    return value ? std::optional(parseLeadingFloat(*value)) : std::nullopt;
+    if (!value)
+        return std::nullopt;
+    const float number = parseLeadingFloat(*value);
+    return std::isfinite(number) ? std::optional(number) : std::nullopt;
 }
 
 std::optional<bool> KeyValueFile::getBool(std::string_view key) const

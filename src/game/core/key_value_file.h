@@ -30,6 +30,8 @@ public:
     std::optional<std::string> getString(std::string_view key) const;
     /// A value that does not begin with a number is 0.
     std::optional<int> getInt(std::string_view key) const;
+    /// Read as atof does, and 0 where there is no number. An infinite or a NaN is left out, as if the
+    /// key's line were not there.
     std::optional<float> getFloat(std::string_view key) const;
     /// "true" or "false" in any case; nothing for another word.
     std::optional<bool> getBool(std::string_view key) const;

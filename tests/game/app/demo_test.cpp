@@ -107,6 +107,20 @@ TEST_F(Demo, MovesAndTurnsInItsOwnFrameForWholeFramesOnly)
     EXPECT_EQ(position(), (Vec3{7, 0, 0}));
 }
 
+TEST_F(Demo, TakesANumberOfMoreDigitsThanAFloatHoldsForAWrongLine)
+{
+    // A NaN or an infinity here would go into the camera's matrix and the sound listener.
+    const std::string forty = "1234567890123456789012345678901234567890";
+    load(kOpening + "0:0.0 camera 1 2 3 0 0 1\n0:0.0 camera 0." + std::string(45, '1') + " 0 0 0 0 1\n" +
+         "0:0.0 move " + forty + " 0 0 1\n0:0.0 move 0 0 1 1\n9:0.0 rewind\n");
+    EXPECT_EQ(logged("E/TKV unrecognized command or wrong syntax, skipping"), 2);
+    step(2);
+    EXPECT_EQ(position(), (Vec3{1, 2, 3}));
+    step(1);
+    EXPECT_EQ(position(), (Vec3{1, 2, 3 + 16})) << "the next good line comes in the next frame";
+    EXPECT_EQ(listenerMatrix(), camera.worldMatrix());
+}
+
 TEST_F(Demo, ASequenceEndsAtARewindOrAnUnreadableTimeAndAnotherIsDrawn)
 {
     for (const std::string end : {"0:0.0 rewind\n", "soon camera 9 0 0 0 0 1\n"}) {

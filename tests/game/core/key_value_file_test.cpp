@@ -58,7 +58,7 @@ TEST(KeyValueFile, WritesWhatIconvReadsAndReplacesOnlyWhenForced)
 TEST(KeyValueFile, TypedValues)
 {
     TestHost host;
-    host.data.writeWide("a.dat", "t=TRUE\nf=False\nyes=yes\none=1\nn= -12.5km");
+    host.data.writeWide("a.dat", "t=TRUE\nf=False\nyes=yes\none=1\nn= -12.5km\nhuge=-1e39\nnan=NaN");
     KeyValueFile file;
     file.read("a.dat");
 
@@ -67,6 +67,8 @@ TEST(KeyValueFile, TypedValues)
     EXPECT_EQ(file.getBool("one"), std::nullopt);
     EXPECT_EQ(file.getInt("n"), -12);
     EXPECT_EQ(file.getFloat("n"), -12.5f);
+    EXPECT_EQ(file.getFloat("huge"), std::nullopt);
+    EXPECT_EQ(file.getFloat("nan"), std::nullopt);
     EXPECT_EQ(file.getInt("yes"), 0);
     EXPECT_EQ(file.getInt("absent"), std::nullopt);
 }

@@ -31,6 +31,8 @@ TEST_F(Presets, OddValuesChangeNoMoreThanTheySay)
 {
     data.writeWide("uipresets/odd.cfg", "window.frame_top =1\n"
                                         "window.frame_left=wide\n"
+                                        "window.frame_bottom=1e39\n"
+                                        "window.frame_right=nan\n"
                                         "window.body_tiled=no\n"
                                         "button.title_just_h=Fit_H\n"
                                         "button.title_just_v=center\n"
@@ -40,6 +42,8 @@ TEST_F(Presets, OddValuesChangeNoMoreThanTheySay)
     const UiPreset& odd = UiPresetStore::instance().getUiPreset("odd");
     EXPECT_EQ(odd.window.frame.top, 8);
     EXPECT_EQ(odd.window.frame.left, 0);
+    EXPECT_EQ(odd.window.frame.bottom, 8); // no float holds these
+    EXPECT_EQ(odd.window.frame.right, 8);
     EXPECT_TRUE(odd.window.bodyTiled);
     EXPECT_EQ(odd.button.justifyH, AlignH::Fit);
     EXPECT_EQ(odd.button.justifyV, AlignV::Middle);
