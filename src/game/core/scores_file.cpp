@@ -7,7 +7,6 @@
 #include "game/core/scores_text.h"
 #include "game/core/user_files.h"
 
-#include <array>
 #include <bit>
 
 namespace ferrovane {
@@ -73,28 +72,41 @@ ScoresFault readScores(const std::string& name, std::span<LevelRecord> levels)
     return parseScores(text, levels);
 }
 
-std::optional<Bytes> readWholeFile(const std::string& name)
+constexpr std::size_t kFileSize = sizeof(std::uint32_t) + ScoresFile::kBodySize;
+
+/// The bytes that the reader can use, and whether the file goes on beyond them.
+struct Head {
+    Bytes bytes;
+    bool isWhole = true;
+};
+
+/// Reads no more than the reader ever needs, however long the file.
+std::optional<Head> readHead(const std::string& name)
 {
     const File file(name);
     if (!file)
         return std::nullopt;
 
-    Bytes bytes;
-    std::array<std::byte, 4096> block{};
-    while (const std::size_t size = file->read(block))
-        bytes.insert(bytes.end(), block.begin(), block.begin() + size);
-    return bytes;
+    Head head{Bytes(kFileSize)};
+    head.bytes.resize(file->read(head.bytes));
+    std::byte beyond{};
+    head.isWhole = file->read(std::span(&beyond, 1)) == 0;
+    return head;
 }
 
-/// A write does not tell whether it worked, so the copy is read back.
-bool copyFile(const std::string& from, const std::string& to)
+/// A write does not tell whether it worked, so the copy is read back. Of a file that goes on beyond what
+/// the reader can use, only that much is copied.
+std::optional<Head> copyHead(const std::string& from, const std::string& to)
 {
-    const std::optional<Bytes> bytes = readWholeFile(from);
-    if (!bytes)
-        return false;
+    const std::optional<Head> head = readHead(from);
+    if (!head)
+        return std::nullopt;
     if (const File copy(to, FileMode::Write); copy)
-        copy->write(*bytes);
-    return readWholeFile(to) == bytes;
+        copy->write(head->bytes);
+    const std::optional<Head> copied = readHead(to);
+    if (!copied || !copied->isWhole || copied->bytes != head->bytes)
+        return std::nullopt;
+    return head;
 }
 
 const char* describe(ScoresFault fault)
@@ -134,9 +146,14 @@ bool ScoresFile::loadScores(std::span<LevelRecord> levels)
         return mayReplace_ = true;
 
     const std::string backup = name_ + ".bad";
-    mayReplace_ = copyFile(name_, backup);
-    const std::string outcome = mayReplace_ ? "it was copied to '" + backup + "'"
-                                            : "it stays, and this run's scores will not be saved";
+    const std::optional<Head> copied = copyHead(name_, backup);
+    mayReplace_ = copied.has_value();
+    std::string outcome = "it stays, and this run's scores will not be saved";
+    if (copied && copied->isWhole)
+        outcome = "it was copied to '" + backup + "'";
+    else if (copied)
+        outcome = "its first " + std::to_string(kFileSize) +
+                  " bytes, all that is ever read of it, were copied to '" + backup + "'";
     logMessage(LogKind::Message, "W/TKV scores file '%s' %s; %s", name_.c_str(), describe(fault),
                outcome.c_str());
     return false;

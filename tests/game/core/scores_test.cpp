@@ -138,6 +138,23 @@ TEST_F(Scores, AFileThatDoesNotLoadWholeIsCopiedAsideFirst)
     }
 }
 
+TEST_F(Scores, AHugeFileIsCopiedAsideAsFarAsItIsEverRead)
+{
+    // Of more than four gigabytes, all of it a hole in the disk but for its start.
+    std::string start(70000, '\0');
+    for (std::size_t i = 0; i < start.size(); ++i)
+        start[i] = static_cast<char>(i * 7 + i / 251);
+    user.write(file.name(), start);
+    std::filesystem::resize_file(user / file.name(), (std::uintmax_t{1} << 32) + 1);
+
+    EXPECT_FALSE(file.loadScores(levels));
+    EXPECT_EQ(user.read(file.name() + ".bad"), start.substr(0, 65540));
+    EXPECT_EQ(logged("fails its checksum; its first 65540 bytes, all that is ever read of it, were copied"),
+              1);
+    EXPECT_TRUE(file.saveScores(levels));
+    EXPECT_EQ(user.read(file.name()).size(), 65540u);
+}
+
 TEST_F(Scores, ABadFileThatCannotBeCopiedStays)
 {
     user.write(file.name(), "precious");
