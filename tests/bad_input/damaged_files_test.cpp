@@ -448,6 +448,22 @@ TEST(StrayPlayerFiles, InTheDataRootNeverStandInForThePlayersOwn)
     EXPECT_THAT(user.read("engine.cfg"), StartsWith("mouse_sensitivity 1.5\nv_mouse_reverse 1\n"));
 }
 
+TEST(FullTable, EndsTheGameWithTheTablesNameAndTheFilesSaved)
+{
+    // Ten thousand more stations, each of them with its icon.
+    std::string text = starterFile("level001.dat").substr(kDataFileHeaderSize + 1);
+    for (int i = 0; i < 10000; ++i)
+        text += "tg_more" + std::to_string(i) + " rail_front|rail_back 14B8B0\n";
+    const DamagedData game("level001.dat", signDataFile("level001.dat", text));
+    const Outcome outcome = runGuarded(game.data.path(), game.user, playLevel(false));
+    EXPECT_EQ(outcome.status, 1) << outcome.log;
+    EXPECT_THAT(outcome.lastLine(),
+                AllOf(StartsWith("ferrovane: "),
+                      ContainsRegex("the engine's table of [a-z ]+ in the [A-Za-z]+ layer is full")));
+    EXPECT_THAT(game.user.read(settingsName()), HasSubstr(asBytes(u"UNLOCKED MAP=")));
+    EXPECT_EQ(game.user.read(scoresName()).size(), 65540u);
+}
+
 /// The player's files before a run that goes wrong.
 struct KeptFiles {
     KeptFiles()
