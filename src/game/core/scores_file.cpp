@@ -7,6 +7,7 @@
 #include "game/core/scores_text.h"
 #include "game/core/user_files.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace ferrovane {
@@ -72,41 +73,43 @@ ScoresFault readScores(const std::string& name, std::span<LevelRecord> levels)
     return parseScores(text, levels);
 }
 
-constexpr std::size_t kFileSize = sizeof(std::uint32_t) + ScoresFile::kBodySize;
+/// Blocks of the size that the reader takes in one go: a file of any length is copied and compared through
+/// two of them, and never held whole.
+constexpr std::size_t kBlockSize = sizeof(std::uint32_t) + ScoresFile::kBodySize;
 
-/// The bytes that the reader can use, and whether the file goes on beyond them.
-struct Head {
-    Bytes bytes;
-    bool isWhole = true;
-};
-
-/// Reads no more than the reader ever needs, however long the file.
-std::optional<Head> readHead(const std::string& name)
+bool copyBlocks(const File& from, const File& to)
 {
-    const File file(name);
-    if (!file)
-        return std::nullopt;
-
-    Head head{Bytes(kFileSize)};
-    head.bytes.resize(file->read(head.bytes));
-    std::byte beyond{};
-    head.isWhole = file->read(std::span(&beyond, 1)) == 0;
-    return head;
+    Bytes block(kBlockSize);
+    while (const std::size_t size = from->read(block))
+        to->write(std::span(block).first(size));
+    return from->eof();
 }
 
-/// A write does not tell whether it worked, so the copy is read back. Of a file that goes on beyond what
-/// the reader can use, only that much is copied.
-std::optional<Head> copyHead(const std::string& from, const std::string& to)
+bool sameBlocks(const File& one, const File& other)
 {
-    const std::optional<Head> head = readHead(from);
-    if (!head)
-        return std::nullopt;
-    if (const File copy(to, FileMode::Write); copy)
-        copy->write(head->bytes);
-    const std::optional<Head> copied = readHead(to);
-    if (!copied || !copied->isWhole || copied->bytes != head->bytes)
-        return std::nullopt;
-    return head;
+    Bytes a(kBlockSize);
+    Bytes b(kBlockSize);
+    for (;;) {
+        const std::size_t size = one->read(a);
+        if (other->read(b) != size || !std::equal(a.begin(), a.begin() + size, b.begin()))
+            return false;
+        if (size == 0)
+            return one->eof() && other->eof();
+    }
+}
+
+/// A write does not tell whether it worked, so the copy is read back.
+bool copyFile(const std::string& from, const std::string& to)
+{
+    {
+        const File source(from);
+        const File copy(to, FileMode::Write);
+        if (!source || !copy || !copyBlocks(source, copy))
+            return false;
+    }
+    const File source(from);
+    const File copy(to);
+    return source && copy && sameBlocks(source, copy);
 }
 
 const char* describe(ScoresFault fault)
@@ -146,14 +149,9 @@ bool ScoresFile::loadScores(std::span<LevelRecord> levels)
         return mayReplace_ = true;
 
     const std::string backup = name_ + ".bad";
-    const std::optional<Head> copied = copyHead(name_, backup);
-    mayReplace_ = copied.has_value();
-    std::string outcome = "it stays, and this run's scores will not be saved";
-    if (copied && copied->isWhole)
-        outcome = "it was copied to '" + backup + "'";
-    else if (copied)
-        outcome = "its first " + std::to_string(kFileSize) +
-                  " bytes, all that is ever read of it, were copied to '" + backup + "'";
+    mayReplace_ = copyFile(name_, backup);
+    const std::string outcome = mayReplace_ ? "it was copied to '" + backup + "'"
+                                            : "it stays, and this run's scores will not be saved";
     logMessage(LogKind::Message, "W/TKV scores file '%s' %s; %s", name_.c_str(), describe(fault),
                outcome.c_str());
     return false;

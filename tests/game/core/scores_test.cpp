@@ -4,6 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace ferrovane::test {
 namespace {
 
@@ -138,21 +141,27 @@ TEST_F(Scores, AFileThatDoesNotLoadWholeIsCopiedAsideFirst)
     }
 }
 
-TEST_F(Scores, AHugeFileIsCopiedAsideAsFarAsItIsEverRead)
+TEST_F(Scores, AFileOfAQuarterGigabyteAndMoreIsCopiedAsideWholeThroughSmallBlocks)
 {
-    // Of more than four gigabytes, all of it a hole in the disk but for its start.
+    // A start of its own, then a hole in the disk, then one byte more than a quarter of a gigabyte.
     std::string start(70000, '\0');
     for (std::size_t i = 0; i < start.size(); ++i)
         start[i] = static_cast<char>(i * 7 + i / 251);
     user.write(file.name(), start);
-    std::filesystem::resize_file(user / file.name(), (std::uintmax_t{1} << 32) + 1);
+    const std::uintmax_t size = (std::uintmax_t{1} << 28) + 1;
+    std::filesystem::resize_file(user / file.name(), size);
 
     EXPECT_FALSE(file.loadScores(levels));
-    EXPECT_EQ(user.read(file.name() + ".bad"), start.substr(0, 65540));
-    EXPECT_EQ(logged("fails its checksum; its first 65540 bytes, all that is ever read of it, were copied"),
-              1);
+    const std::filesystem::path copy = user / (file.name() + ".bad");
+    ASSERT_EQ(std::filesystem::file_size(copy), size);
+    std::ifstream copied(copy, std::ios::binary);
+    std::string copiedStart(start.size(), '\0');
+    copied.read(copiedStart.data(), static_cast<std::streamsize>(copiedStart.size()));
+    EXPECT_EQ(copiedStart, start);
+    EXPECT_EQ(logged("fails its checksum; it was copied to"), 1);
     EXPECT_TRUE(file.saveScores(levels));
     EXPECT_EQ(user.read(file.name()).size(), 65540u);
+    std::filesystem::remove(copy);
 }
 
 TEST_F(Scores, ABadFileThatCannotBeCopiedStays)
