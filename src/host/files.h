@@ -30,8 +30,9 @@ protected:
 
 enum class FileMode { Read = 0, Write = 1 };
 
-/// A path is a relative name or begins with dataRoot. A relative name is read from the data root, else
-/// from the user's folder, and written to the user's folder. No path leads out of these two.
+/// A path is a relative name or begins with dataRoot. A relative name is read from the user's folder, else
+/// from the data root, so that no file of a data root stands in for one of the player's own; it is written
+/// to the user's folder. No path leads out of these two.
 class FileSystem {
 public:
     /// Null when the file cannot be opened.

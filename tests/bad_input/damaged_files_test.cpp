@@ -442,6 +442,59 @@ TEST_P(DamagedUserFile, IsNeverLost)
 INSTANTIATE_TEST_SUITE_P(Each, DamagedUserFile, testing::ValuesIn(userCases()),
                          [](const auto& row) { return caseName(row.param.file, row.param.mutation); });
 
+/// The bytes of a scores file's text, unscrambled, up to its end.
+std::string scoresText(const std::string& bytes)
+{
+    std::u16string body = asWide(std::string_view(bytes).substr(sizeof(std::uint32_t)));
+    scrambleScoreBuffer(std::as_writable_bytes(std::span(body)));
+    return asBytes(body.substr(0, body.find(u'|')));
+}
+
+TEST(StrayPlayerFiles, InTheDataRootNeverStandInForThePlayersOwn)
+{
+    // Another player's files, as in a data folder that its maker once played on with --user-dir.
+    const TempFolder data;
+    data.linkStarterData();
+    data.write(scoresName(),
+               scoresFile([](std::u16string text) { return text.replace(text.find(u"Ada"), 3, u"Eve"); }));
+    data.write(settingsName(), std::string(kByteOrderMark) + asBytes(u"MUSIC VOLUME=7\r\nVOLUME=9\r\n"));
+    data.write("tutorial.save", "0\n");
+    data.write("engine.cfg", "mouse_sensitivity 4\nv_mouse_reverse 0\n");
+    const TempFolder user;
+    user.write(settingsName(), settingsFile());
+    user.write(scoresName(), scoresFile());
+    user.write("tutorial.save", "1\n");
+    user.write("engine.cfg", "mouse_sensitivity 1.5\nv_mouse_reverse 1\n");
+
+    const Outcome outcome = runGuarded(data.path(), user, playLevel(true));
+    EXPECT_EQ(outcome.status, 0) << outcome.log;
+    EXPECT_THAT(scoresText(user.read(scoresName())),
+                AllOf(HasSubstr(asBytes(u"Ada")), Not(HasSubstr(asBytes(u"Eve")))));
+    EXPECT_FALSE(user.has(scoresName() + ".bad"));
+    const std::string settings = user.read(settingsName());
+    EXPECT_THAT(settings, AllOf(HasSubstr(asBytes(u"MUSIC VOLUME=40")),
+                                HasSubstr(asBytes(widenString(
+                                    "UNLOCKED MAP=" + std::to_string(levelNameHash("level003.pkg")))))));
+    EXPECT_THAT(user.read("tutorial.save"), StartsWith("1\n")); // the tutorial is on
+    EXPECT_THAT(user.read("engine.cfg"), StartsWith("mouse_sensitivity 1.5\nv_mouse_reverse 1\n"));
+}
+
+TEST(FullTable, EndsTheGameWithTheTablesNameAndTheFilesSaved)
+{
+    // Ten thousand more stations, each of them with its icon.
+    std::string text = starterFile("level001.dat").substr(kDataFileHeaderSize + 1);
+    for (int i = 0; i < 10000; ++i)
+        text += "tg_more" + std::to_string(i) + " rail_front|rail_back 14B8B0\n";
+    const DamagedData game("level001.dat", signDataFile("level001.dat", text));
+    const Outcome outcome = runGuarded(game.data.path(), game.user, playLevel(false));
+    EXPECT_EQ(outcome.status, 1) << outcome.log;
+    EXPECT_THAT(outcome.lastLine(),
+                AllOf(StartsWith("ferrovane: "),
+                      ContainsRegex("the engine's table of [a-z ]+ in the [A-Za-z]+ layer is full")));
+    EXPECT_THAT(game.user.read(settingsName()), HasSubstr(asBytes(u"UNLOCKED MAP=")));
+    EXPECT_EQ(game.user.read(scoresName()).size(), 65540u);
+}
+
 /// The player's files before a run that goes wrong.
 struct KeptFiles {
     KeptFiles()

@@ -48,16 +48,18 @@ std::string folderName(const fs::path& folder)
     return (fs::absolute(folder).lexically_normal() / "").string();
 }
 
+/// Reads from the disk as it is asked, so that a file of any size costs no more memory than its reader's
+/// buffer.
 class Reader final : public OpenFile {
 public:
-    explicit Reader(std::string bytes) : bytes_(std::move(bytes)) {}
+    Reader(std::ifstream file, std::uintmax_t size) : file_(std::move(file)), size_(size) {}
 
-    bool eof() const override { return position_ == bytes_.size(); }
+    bool eof() const override { return position_ >= size_ || file_.eof(); }
 
     std::size_t read(std::span<std::byte> buffer) override
     {
-        const std::size_t count =
-            bytes_.copy(reinterpret_cast<char*>(buffer.data()), buffer.size(), position_);
+        file_.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size()));
+        const auto count = static_cast<std::size_t>(file_.gcount());
         position_ += count;
         return count;
     }
@@ -86,8 +88,9 @@ private:
         return hasLine;
     }
 
-    std::string bytes_;
-    std::size_t position_ = 0;
+    std::ifstream file_;
+    std::uintmax_t size_;
+    std::uintmax_t position_ = 0;
 };
 
 /// Writes beside the file and takes its place only when all is safely on the disk.
@@ -163,8 +166,15 @@ Files::~Files() = default;
 HostFile* Files::open(std::string_view path, FileMode mode)
 {
     if (mode == FileMode::Read) {
-        std::optional<std::string> bytes = read(path);
-        return bytes ? openFiles_.emplace_back(std::make_unique<Reader>(std::move(*bytes))).get() : nullptr;
+        const std::optional<std::string> place = locate(path);
+        std::error_code error;
+        const std::uintmax_t size = place ? fs::file_size(*place, error) : 0;
+        std::ifstream file;
+        if (place && !error)
+            file.open(*place, std::ios::binary);
+        if (!file.is_open())
+            return nullptr;
+        return openFiles_.emplace_back(std::make_unique<Reader>(std::move(file), size)).get();
     }
 
     const std::optional<std::string> target = resolve(path, userFolder_);
@@ -195,7 +205,7 @@ void Files::close(HostFile* file)
 
 std::optional<std::string> Files::locate(std::string_view path) const
 {
-    for (const std::string* folder : {&dataRoot_, &userFolder_}) {
+    for (const std::string* folder : {&userFolder_, &dataRoot_}) {
         std::error_code error;
         if (auto place = resolve(path, *folder); place && fs::is_regular_file(*place, error))
             return place;

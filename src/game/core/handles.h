@@ -4,6 +4,7 @@
 #include "host/mesh.h"
 #include "host/scene.h"
 
+#include <stdexcept>
 #include <vector>
 
 namespace ferrovane {
@@ -47,13 +48,19 @@ inline ObjectLayer layerOf(const RegistryObject& object)
     return handleOf(&object).layer();
 }
 
-/// A new object, which the engine owns.
+/// The engine refused a new object: its table of that class, in that layer, has no room left.
+class TableFull : public std::runtime_error {
+public:
+    TableFull(ClassId id, ObjectLayer layer);
+};
+
+/// A new object, which the engine owns. Throws TableFull when the engine refuses it.
 template <typename T>
 T& createObject(ObjectLayer layer)
 {
     T* object = fromHandle<T>(hostObjects().create(T::kClassId, layer));
     if (!object)
-        throw std::bad_alloc();
+        throw TableFull(T::kClassId, layer);
     return *object;
 }
 

@@ -7,7 +7,7 @@
 #include "game/core/scores_text.h"
 #include "game/core/user_files.h"
 
-#include <array>
+#include <algorithm>
 #include <bit>
 
 namespace ferrovane {
@@ -73,28 +73,43 @@ ScoresFault readScores(const std::string& name, std::span<LevelRecord> levels)
     return parseScores(text, levels);
 }
 
-std::optional<Bytes> readWholeFile(const std::string& name)
-{
-    const File file(name);
-    if (!file)
-        return std::nullopt;
+/// Blocks of the size that the reader takes in one go: a file of any length is copied and compared through
+/// two of them, and never held whole.
+constexpr std::size_t kBlockSize = sizeof(std::uint32_t) + ScoresFile::kBodySize;
 
-    Bytes bytes;
-    std::array<std::byte, 4096> block{};
-    while (const std::size_t size = file->read(block))
-        bytes.insert(bytes.end(), block.begin(), block.begin() + size);
-    return bytes;
+bool copyBlocks(const File& from, const File& to)
+{
+    Bytes block(kBlockSize);
+    while (const std::size_t size = from->read(block))
+        to->write(std::span(block).first(size));
+    return from->eof();
+}
+
+bool sameBlocks(const File& one, const File& other)
+{
+    Bytes a(kBlockSize);
+    Bytes b(kBlockSize);
+    for (;;) {
+        const std::size_t size = one->read(a);
+        if (other->read(b) != size || !std::equal(a.begin(), a.begin() + size, b.begin()))
+            return false;
+        if (size == 0)
+            return one->eof() && other->eof();
+    }
 }
 
 /// A write does not tell whether it worked, so the copy is read back.
 bool copyFile(const std::string& from, const std::string& to)
 {
-    const std::optional<Bytes> bytes = readWholeFile(from);
-    if (!bytes)
-        return false;
-    if (const File copy(to, FileMode::Write); copy)
-        copy->write(*bytes);
-    return readWholeFile(to) == bytes;
+    {
+        const File source(from);
+        const File copy(to, FileMode::Write);
+        if (!source || !copy || !copyBlocks(source, copy))
+            return false;
+    }
+    const File source(from);
+    const File copy(to);
+    return source && copy && sameBlocks(source, copy);
 }
 
 const char* describe(ScoresFault fault)

@@ -43,7 +43,7 @@ Material& createMaterial(const MeshSubset& model, IconType type, Colour32 colour
 {
     Material* material = model.sharedMaterial()->clone(ObjectLayer::Level);
     if (!material)
-        throw std::bad_alloc();
+        throw TableFull(ClassId::Material, ObjectLayer::Level);
     if (type == IconType::Exit || type == IconType::Target) {
         if (onTrain)
             useTrainTexture(*material);

@@ -13,12 +13,16 @@ using testing::ElementsAre;
 
 class HostFiles : public testing::Test, public TestHost {};
 
-TEST_F(HostFiles, AReadLooksInTheDataRootFirstAndAWriteGoesWhereItsPathSays)
+TEST_F(HostFiles, ABareNameIsReadFromTheUserFolderFirstAndAWriteGoesWhereItsPathSays)
 {
+    // Such as the player's scores, and a stray copy of someone else's in the data root.
     data.write("both.txt", "data");
     user.write("both.txt", "user");
+    data.write("shipped.txt", "shipped");
     user.write("sub/own.txt", "own");
-    EXPECT_EQ(File("both.txt").readLine(16), "data");
+    EXPECT_EQ(File("both.txt").readLine(16), "user");
+    EXPECT_EQ(File(dataRoot() + "both.txt").readLine(16), "data");
+    EXPECT_EQ(File("shipped.txt").readLine(16), "shipped");
     EXPECT_EQ(File("sub\\own.txt").readLine(16), "own");
     EXPECT_FALSE(File(dataRoot() + "sub/own.txt"));
     EXPECT_FALSE(File("sub"));

@@ -4,6 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace ferrovane::test {
 namespace {
 
@@ -136,6 +139,29 @@ TEST_F(Scores, AFileThatDoesNotLoadWholeIsCopiedAsideFirst)
         EXPECT_TRUE(user.has(file.name() + ".bad") && user.read(file.name() + ".bad") == bytes) << reason;
         EXPECT_EQ(logged(reason), 1) << reason;
     }
+}
+
+TEST_F(Scores, AFileOfAQuarterGigabyteAndMoreIsCopiedAsideWholeThroughSmallBlocks)
+{
+    // A start of its own, then a hole in the disk, then one byte more than a quarter of a gigabyte.
+    std::string start(70000, '\0');
+    for (std::size_t i = 0; i < start.size(); ++i)
+        start[i] = static_cast<char>(i * 7 + i / 251);
+    user.write(file.name(), start);
+    const std::uintmax_t size = (std::uintmax_t{1} << 28) + 1;
+    std::filesystem::resize_file(user / file.name(), size);
+
+    EXPECT_FALSE(file.loadScores(levels));
+    const std::filesystem::path copy = user / (file.name() + ".bad");
+    ASSERT_EQ(std::filesystem::file_size(copy), size);
+    std::ifstream copied(copy, std::ios::binary);
+    std::string copiedStart(start.size(), '\0');
+    copied.read(copiedStart.data(), static_cast<std::streamsize>(copiedStart.size()));
+    EXPECT_EQ(copiedStart, start);
+    EXPECT_EQ(logged("fails its checksum; it was copied to"), 1);
+    EXPECT_TRUE(file.saveScores(levels));
+    EXPECT_EQ(user.read(file.name()).size(), 65540u);
+    std::filesystem::remove(copy);
 }
 
 TEST_F(Scores, ABadFileThatCannotBeCopiedStays)

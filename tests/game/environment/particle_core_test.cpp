@@ -1,4 +1,6 @@
+#include "game/environment/particles/cloud_emitter.h"
 #include "game/environment/particles/depth_sort.h"
+#include "game/environment/particles/weather_emitter.h"
 #include "game/environment/stage.h"
 
 #include <set>
@@ -160,6 +162,32 @@ TEST_F(Emitters, DriftWithTheWindAtTheSpeedWhereDragMatchesIt)
         run(2);
     }
     EXPECT_EQ(speeds.size(), 4u);
+}
+
+TEST_F(Emitters, ThatTheEngineRefusesAMaterialLogItOnceAndDrawNothing)
+{
+    bed.addCamera("camera:eye", makeTranslation({0, 0, -3000}));
+    addGravity();
+    SmokeEmitter& smoke = createSmokeEmitter(nullptr, ObjectLayer::Level);
+    WeatherEmitter& rain = createWeatherEmitter(100, ObjectLayer::Level, nullptr);
+    rain.setStreakMode(true);
+    auto& cloud = ParticleEmitter::create<CloudEmitter>(nullptr, ObjectLayer::Level);
+    cloud.place(std::vector<CloudPuff>{{{0, 0, 0}, 50}, {{0, 0, 100}, 50}});
+    // Such as after a level of tens of thousands of materials.
+    while (!hostObjects().create(ClassId::Material, ObjectLayer::Level).isNull()) {
+    }
+
+    run(2); // the engine's own update and draw, which nothing may be thrown out of
+    EXPECT_EQ(bed.logged("a particle emitter draws nothing: the engine's table of materials in the level "
+                         "layer is full"),
+              3);
+    for (const ParticleEmitter* emitter :
+         std::initializer_list<const ParticleEmitter*>{&smoke, &rain, &cloud}) {
+        EXPECT_GT(emitter->particles().liveCount(), 0);
+        const SceneNode& meshes = *emitter->meshParent();
+        for (int i = 0; i < meshes.childCount(); ++i)
+            EXPECT_FALSE(meshOfNode(meshes.child(i))->isDrawn());
+    }
 }
 
 } // namespace

@@ -30,6 +30,16 @@ TEST(Loading, SortsTheSceneUnderItsRoots)
     EXPECT_EQ(yard.rules.score, 0);
 }
 
+TEST(Loading, ThatFillsOneOfTheEnginesTablesNamesIt)
+{
+    Layout yard;
+    // Each meets every other at both ends: a million junctions, where a table holds 65,535.
+    for (int i = 0; i < 1000; ++i)
+        yard.addRail("rail" + std::to_string(i), {0, 0}, {10, 0});
+    EXPECT_THAT([&] { yard.load(""); }, testing::ThrowsMessage<TableFull>(testing::StrEq(
+                                            "the engine's table of junctions in the level layer is full")));
+}
+
 TEST(Loading, GivesEachLevelItsSkyEvenWithoutItsFile)
 {
     Layout yard;

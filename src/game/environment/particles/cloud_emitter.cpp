@@ -176,6 +176,8 @@ void CloudEmitter::draw(const Matrix4& /*world*/, const Matrix4& camera)
         return;
     if (!mesh_)
         mesh_ = createParticleMesh(polygon_, texture_, BlendMode::Alpha);
+    if (!mesh_)
+        return;
     const auto order = sortBackToFront(thinnedPuffs(), particles_.position, camera);
     mesh_->buildFacingQuads(order, particles_, particles_.position, camera);
     mesh_->hangAloneUnder(*meshParent());

@@ -1,5 +1,7 @@
 #include "game/environment/particles/particle_emitter.h"
 
+#include "game/core/log.h"
+
 namespace ferrovane {
 
 void registerParticleCvars()
@@ -56,11 +58,20 @@ bool ParticleEmitter::runAffectorsOnVelocity(Vec3& velocity, float mass, float d
     return affectors_.affectOne(velocity, mass, dt) && globalAffectors().affectOne(velocity, mass, dt);
 }
 
-ParticleMesh ParticleEmitter::createParticleMesh(const PolygonTemplate& polygon, std::string_view texture,
-                                                 BlendMode blendMode)
+std::optional<ParticleMesh> ParticleEmitter::createParticleMesh(const PolygonTemplate& polygon,
+                                                                std::string_view texture, BlendMode blendMode)
 {
-    return {polygon, createParticleMaterial(texture, blendMode, layerOf(*this)), particles_.capacity(),
-            *meshParent_};
+    if (isRefused_)
+        return std::nullopt;
+    // The host calls update and draw itself, so nothing may be thrown from here.
+    try {
+        return ParticleMesh(polygon, createParticleMaterial(texture, blendMode, layerOf(*this)),
+                            particles_.capacity(), *meshParent_);
+    } catch (const TableFull& refusal) {
+        isRefused_ = true;
+        logMessage(LogKind::Message, "E/TKV a particle emitter draws nothing: %s", refusal.what());
+        return std::nullopt;
+    }
 }
 
 void ParticleEmitter::createEmitterNodes(SceneNode* parent)

@@ -50,9 +50,11 @@ protected:
 
     /// One step of all affectors on a trial particle. False when one of them is not ready.
     bool runAffectorsOnVelocity(Vec3& velocity, float mass, float dt) const;
-    /// A mesh under meshParent with room for the whole pool.
-    ParticleMesh createParticleMesh(const PolygonTemplate& polygon, std::string_view texture,
-                                    BlendMode blendMode);
+    /// A mesh under meshParent with room for the whole pool. None when the engine has refused one of the
+    /// emitter's objects, now or before: that is logged once, and the emitter draws nothing from then on.
+    std::optional<ParticleMesh> createParticleMesh(const PolygonTemplate& polygon, std::string_view texture,
+                                                   BlendMode blendMode);
+    bool isRefused() const { return isRefused_; }
 
     ParticlePool particles_;
 
@@ -64,6 +66,7 @@ private:
     SceneNode* meshParent_ = nullptr;
     AffectorList affectors_;
     bool isInitialised_ = false;
+    bool isRefused_ = false;
     double lastTime_ = 0;
     /// Time before lastTime_ that did not fill a step.
     double remainder_ = 0;

@@ -112,7 +112,7 @@ bool SmokeEmitter::bounds(BoundingBox& box)
 
 void SmokeEmitter::draw(const Matrix4& /*world*/, const Matrix4& camera)
 {
-    if (particles_.liveCount() == 0 || !meshParent())
+    if (particles_.liveCount() == 0 || !meshParent() || !mesh_)
         return;
     const auto order = sortBackToFront(particles_.active(), particles_.position, camera);
     mesh_->buildFacingQuads(order, particles_, particles_.position, camera);

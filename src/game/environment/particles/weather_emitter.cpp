@@ -137,9 +137,8 @@ Particle WeatherEmitter::makeParticle(Vec3 direction) const
 
 void WeatherEmitter::draw(const Matrix4& /*world*/, const Matrix4& camera)
 {
-    if (particles_.liveCount() == 0)
+    if (particles_.liveCount() == 0 || !createMeshes())
         return;
-    createMeshes();
     wrapAround(camera);
     if (!isStreakMode_) {
         dropMesh_->buildFacingQuads(particles_.active(), particles_, displayPositions_, camera);
@@ -150,14 +149,22 @@ void WeatherEmitter::draw(const Matrix4& /*world*/, const Matrix4& camera)
     buildStreakQuads(camera.translation());
 }
 
-void WeatherEmitter::createMeshes()
+bool WeatherEmitter::createMeshes()
 {
     if (!dropMesh_) {
         dropMesh_ = createParticleMesh(dropTemplate_, params.dropTexture, BlendMode::Additive);
-        dropMesh_->hangAloneUnder(*meshParent());
+        if (dropMesh_)
+            dropMesh_->hangAloneUnder(*meshParent());
     }
     if (isStreakMode_ && !streakMesh_)
         streakMesh_ = createParticleMesh(streakTemplate_, params.streakTexture, BlendMode::Additive);
+    if (!isRefused())
+        return true;
+    // Without all of its meshes it shows none, not half a shower.
+    for (std::optional<ParticleMesh>* mesh : {&dropMesh_, &streakMesh_})
+        if (*mesh)
+            (*mesh)->hide();
+    return false;
 }
 
 void WeatherEmitter::wrapAround(const Matrix4& camera)

@@ -58,7 +58,8 @@ private:
 
     std::optional<float> measureFallTime() const;
     Particle makeParticle(Vec3 direction) const;
-    void createMeshes();
+    /// False when the engine refused them: then nothing is shown.
+    bool createMeshes();
     void wrapAround(const Matrix4& camera);
     void splitByViewAngle(Vec3 eye);
     void buildStreakQuads(Vec3 eye);
