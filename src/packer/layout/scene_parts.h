@@ -21,6 +21,8 @@ void addRoads(LevelScene& scene, const Layout& layout);
 /// Buildings, and the smoke of their chimneys.
 void addBuildings(LevelScene& scene, const Layout& layout);
 void addWoods(LevelScene& scene, const Level& level);
+/// A tree standing at the origin, about 7 m high.
+void buildTree(MeshBuilder& mesh, bool fir, Colour32 leaves);
 
 void addCloud(LevelScene& scene, const Cloud& cloud);
 /// Smoke that rises from the point, as ptcl/PARAMETERS.cfg describes it.

@@ -92,6 +92,29 @@ std::vector<Vec3> boardOutline(const Level& level)
     return outline;
 }
 
+/// The country round the board lies in rings, each the board's outline moved out by as much on every side.
+struct Rings {
+    Vec2 half;
+
+    explicit Rings(const Layout& layout) : half{layout.board.x / 2, layout.board.y / 2} {}
+
+    /// Where a place on the board's edge lies on the ring `out` metres beyond it.
+    Vec3 outwards(Vec3 edge, float out) const
+    {
+        return {edge.x * (half.x + out) / half.x, 0, edge.z * (half.y + out) / half.y};
+    }
+    float beyond(Vec3 place) const
+    {
+        return std::max(std::abs(place.x) - half.x, std::abs(place.z) - half.y);
+    }
+    /// The place on the board's edge whose ring goes through this place beside the board.
+    Vec3 inwards(Vec3 place) const
+    {
+        const float out = beyond(place);
+        return {place.x * half.x / (half.x + out), 0, place.z * half.y / (half.y + out)};
+    }
+};
+
 /// Gentle rolls that grow into low hills further out. Their height is 0 at the board's edge.
 float rollingHeight(Vec3 point, float fromBoard)
 {
@@ -101,6 +124,58 @@ float rollingHeight(Vec3 point, float fromBoard)
     const float wave = std::sin(point.x * 0.011f + 1.3f) * std::sin(point.z * 0.013f) +
                        0.5f * std::sin(point.x * 0.031f - point.z * 0.023f);
     return rise * (0.6f + 0.4f * wave);
+}
+
+/// The country's height `out` metres beyond the board's edge, where the edge has its height.
+float countryHeight(float edgeHeight, Vec3 place, float out)
+{
+    constexpr float kEdgeFalloff = 25;
+    return edgeHeight * std::exp(-out / kEdgeFalloff) + rollingHeight(place, out);
+}
+
+/// Copses here and there beside the board.
+void addCountryWoods(LevelScene& scene, const Level& level)
+{
+    constexpr int kCopses = 18;
+    constexpr int kTreesPerCopse = 9;
+    constexpr Colour32 kFir = rgb(0x3d7350);
+    const Rings rings(level.layout);
+    const Vec2 half = rings.half;
+    Dice dice;
+    MeshBuilder lasting;
+    MeshBuilder extra;
+    for (int copse = 0; copse < kCopses; ++copse) {
+        // A place on the edge, and then out from it.
+        const float along = dice.between(-1, 1);
+        const float sign = dice.between(0, 1) < 0.5f ? -1 : 1;
+        const bool northOrSouth = dice.between(0, 1) < 0.5f;
+        const Vec3 edge =
+            northOrSouth ? Vec3{along * half.x, 0, sign * half.y} : Vec3{sign * half.x, 0, along * half.y};
+        const float out = dice.between(30, 260);
+        const Vec3 centre = rings.outwards(edge, out);
+        const float radius = dice.between(12, 28);
+        for (int tree = 0; tree < kTreesPerCopse; ++tree) {
+            const Vec3 spot = Pose{centre}
+                                  .turned(dice.between(0, 360))
+                                  .moved(radius * std::sqrt(dice.between(0, 1)))
+                                  .position;
+            const float beyond = rings.beyond(spot);
+            if (beyond < 8)
+                continue;
+            // Just inside the board: beside it the ground has no height.
+            const float edgeHeight = level.ground.heightAt(rings.inwards(spot) * 0.999f);
+            MeshBuilder& mesh = tree % 2 == 0 ? lasting : extra;
+            mesh.setTransform(makeScale(dice.between(0.8f, 1.25f)) *
+                              frameAlong(Pose{}.turned(dice.between(0, 360)).forward,
+                                         atHeight(spot, countryHeight(edgeHeight, spot, beyond))));
+            const bool fir = dice.between(0, 1) < 0.4f;
+            buildTree(mesh, fir,
+                      shade(fir ? kFir : level.layout.landscape.leaves, dice.between(0.85f, 1.15f)));
+        }
+    }
+    scene.addMesh(Package::kRoot, "ms:country_woods", lasting, kSlender);
+    scene.addMesh(Package::kRoot, "ms:country_woods", extra,
+                  {.picked = false, .collides = false, .detail = true});
 }
 
 /// Every few metres of the outline, so that the country's facets are not thin slivers; the first is the
@@ -123,17 +198,16 @@ void addCountry(LevelScene& scene, const Level& level)
     // How far each ring lies from the board's edge; the last one is beyond any fog.
     constexpr std::array kRings{0.f,   8.f,   20.f,   40.f,   70.f,   110.f,  170.f,   260.f,  400.f,
                                 600.f, 900.f, 1400.f, 2200.f, 4000.f, 8000.f, 20000.f, 60000.f};
-    constexpr float kEdgeFalloff = 25;
     const std::vector<Vec3> outline = boardOutline(level);
     if (outline.size() < 3)
         return;
     const std::vector<std::size_t> sparse = sparseCorners(outline);
-    const Vec2 half{level.layout.board.x / 2, level.layout.board.y / 2};
+    const Rings rings(level.layout);
     const Landscape& landscape = level.layout.landscape;
     const auto outwards = [&](Vec3 edge, std::size_t ring) {
         const float out = kRings[ring];
-        const Vec3 place{edge.x * (half.x + out) / half.x, 0, edge.z * (half.y + out) / half.y};
-        return atHeight(place, edge.y * std::exp(-out / kEdgeFalloff) + rollingHeight(place, out));
+        const Vec3 place = rings.outwards(edge, out);
+        return atHeight(place, countryHeight(edge.y, place, out));
     };
     const auto sparsePoint = [&](std::size_t ring, std::size_t i) {
         return outwards(outline[sparse[i % sparse.size()]], ring);
@@ -179,6 +253,7 @@ void addSurroundings(LevelScene& scene, const Level& level)
     addSun(scene);
     addSky(scene);
     addCountry(scene, level);
+    addCountryWoods(scene, level);
 }
 
 } // namespace ferrovane::packer
