@@ -211,11 +211,12 @@ float heightInPicture(const CameraPose& pose, Vec3 goal)
     return ahead > 0 ? dot(seen, camera.yAxis()) / ahead / std::tan(0.85f / 2) : -99;
 }
 
-TEST_F(FreeCamera, EndsEachFlightWithItsGoalInViewAndFromLowDownJustAsBefore)
+TEST_F(FreeCamera, EndsEachFlightWithItsGoalInViewAndFromLowDownTenMetresShort)
 {
-    // From within 10 m to 13.8 m above the goal, a flight stops 10 m short of it at its own height, as it
-    // always did. From higher up it stops where it looks straight at the goal; from lower down it climbs to
-    // 10 m above it. The ends are worked out by hand from those rules.
+    // From 10 m to 13.8 m above the goal, and from below 10 m over a goal on the ground, a flight stops 10 m
+    // short of it, at its own height or at 10 m. From higher up it stops where it looks straight at the goal;
+    // from less than 10 m above a goal that stands higher, it climbs to 10 m above it. The ends are worked
+    // out by hand from those rules.
     constexpr float kStandOffPerHeight = 0.7265425f; // 1 / tan(54 degrees)
     struct Case {
         const char* story;
