@@ -196,8 +196,8 @@ std::vector<std::size_t> sparseCorners(const std::vector<Vec3>& outline)
 void addCountry(LevelScene& scene, const Level& level)
 {
     // How far each ring lies from the board's edge; the last one is beyond any fog.
-    constexpr std::array kRings{0.f,   8.f,   20.f,   40.f,   70.f,   110.f,  170.f,   260.f,  400.f,
-                                600.f, 900.f, 1400.f, 2200.f, 4000.f, 8000.f, 20000.f, 60000.f};
+    constexpr std::array kRings{0.f,   8.f,   20.f,   40.f,   70.f,   110.f,  170.f,   260.f,   400.f,
+                                600.f, 900.f, 1400.f, 2200.f, 4000.f, 8000.f, 20000.f, 60000.f, 200000.f};
     const std::vector<Vec3> outline = boardOutline(level);
     if (outline.size() < 3)
         return;
@@ -241,8 +241,8 @@ void addCountry(LevelScene& scene, const Level& level)
         for (std::size_t i = 0; i < sparse.size(); ++i)
             lay(std::array{sparsePoint(ring, i), sparsePoint(ring, i + 1), sparsePoint(ring + 1, i + 1),
                            sparsePoint(ring + 1, i)});
-    scene.addMesh(Package::kRoot, "ms:country", country,
-                  {.picked = false, .collides = false, .shadow = false});
+    // It stops the camera, which would otherwise see the sky from below it.
+    scene.addMesh(Package::kRoot, "ms:country", country, {.picked = false, .shadow = false});
 }
 
 } // namespace
