@@ -1,4 +1,7 @@
-ob_speed 16
+ob_speed 15
+ob_sp_factor 0.6
+ob_ang_speed 1
+ob_sl_factor 2
 
 set sv_ambient_color 168 166 164 255
 set sv_fog_color 214 226 236 255

@@ -86,7 +86,8 @@ TEST(Camera, AnswersEveryKeyTheWheelAndBothDrags)
 
 TEST(Camera, FliesToATrainToAPointOfTheMapAndToADoubleClick)
 {
-    // From the level's layout. A flight keeps its height and ends ten metres short.
+    // From the level's layout. A flight keeps its height, and from up here ends where it looks down at its
+    // goal at 54 degrees: 0.73 m short for each metre of height, or where it is within 10 m of that place.
     constexpr Vec3 kEntry{9800, 0, 5000};
     constexpr Vec3 kMiddleOfBoard{0, 0, 0};
     const std::string fly = "wait 3\n" + kLook;
@@ -96,12 +97,13 @@ TEST(Camera, FliesToATrainToAPointOfTheMapAndToADoubleClick)
                                    click({800, 900}) + "wait 0.3\nkey mbtn_0\n" + fly +        // too slow
                                    "key mbtn_0\nkey mbtn_0\n" + fly));
     ASSERT_EQ(sights.size(), 5);
-    EXPECT_LT(metresBetween(sights[1].from, kEntry), 30);
+    const float standOff = sights[0].from.y / 100 * 0.7265425f;
+    EXPECT_NEAR(metresBetween(sights[1].from, kEntry), standOff, 30);
     EXPECT_NEAR(sights[1].from.y, sights[0].from.y, 1);
-    EXPECT_NEAR(metresBetween(sights[2].from, kMiddleOfBoard), 10, 2);
+    EXPECT_NEAR(metresBetween(sights[2].from, kMiddleOfBoard), standOff, 10);
     EXPECT_EQ(sights[3], sights[2]);
     EXPECT_GT(metresBetween(sights[4].from, sights[3].from), 20);
-    EXPECT_GT(dot(sights[4].from - sights[3].from, sights[3].ahead), 0);
+    EXPECT_NEAR(sights[4].from.y, sights[3].from.y, 1);
 }
 
 TEST(Camera, RidesWithATrainUntilAKeyTakesItBack)

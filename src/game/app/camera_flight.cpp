@@ -1,6 +1,7 @@
 #include "game/app/camera_flight.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ferrovane {
 namespace {
@@ -18,6 +19,8 @@ constexpr float kWayPerSecond = 0.5f;
 constexpr float kTurnPerSecond = 2;
 
 constexpr float kFlyPitch = 0.6f * kQuarterTurn;
+/// From this far above its goal, a flight that stops kStandOff short of it ends looking straight at it.
+const float kMiddleHeight = kStandOff * std::tan(kFlyPitch);
 /// Until its approach, a long flight levels out to between this pitch and the horizon.
 constexpr float kCruisePitch = 0.2f * kQuarterTurn;
 constexpr float kLevellingRate = 0.5f * kQuarterTurn;
@@ -37,6 +40,28 @@ float yawOf(Vec3 direction)
 float turnBetween(float from, float to)
 {
     return std::remainder(to - from, kFullTurn);
+}
+
+/// The flight keeps the camera's height, but never flies lower than kLowestFlight, nor less than that
+/// above its goal: a goal higher up than that would stay above the picture's top edge.
+float flightHeight(float cameraHeight, float goalHeight)
+{
+    return std::max({cameraHeight, kLowestFlight, goalHeight + kLowestFlight});
+}
+
+/// How far short of its goal a flight stops, so that the goal is no lower in the picture than its middle.
+/// Up to kMiddleHeight above the goal that is kStandOff; from higher up the flight stops further out.
+float standOffFrom(float heightAboveGoal)
+{
+    return std::max(kStandOff, heightAboveGoal * (kStandOff / kMiddleHeight));
+}
+
+/// Level, towards the goal; straight ahead when the goal lies right below.
+Vec3 headingTowards(Vec3 way, float yaw)
+{
+    const Vec3 level{way.x, 0, way.z};
+    const float reach = length(level);
+    return reach > 0 ? level / reach : Vec3{-std::sin(yaw), 0, std::cos(yaw)};
 }
 
 } // namespace
@@ -61,7 +86,8 @@ void CameraPose::turn(float angle)
 
 void CameraFlight::start(const CameraPose& from, Vec3 point)
 {
-    const Vec3 way = Vec3{point.x, std::max(from.position.y, kLowestFlight), point.z} - from.position;
+    const Vec3 goal{point.x, flightHeight(from.position.y, point.y), point.z};
+    const Vec3 way = goal - from.position;
     if (!std::isfinite(length(way)))
         return;
 
@@ -70,15 +96,32 @@ void CameraFlight::start(const CameraPose& from, Vec3 point)
     pitchDelta_ = kFlyPitch - from.pitch;
     near_ = remaining_ < kApproach;
     seconds_ = 0;
-    if (remaining_ < kStandOff)
+    const float standOff = standOffFrom(goal.y - point.y);
+    if (remaining_ >= standOff) {
+        remaining_ -= standOff;
+        step_ *= kWayPerSecond;
+    } else if (!backAway(from, goal, standOff)) {
         return;
+    }
 
-    remaining_ -= kStandOff;
-    step_ *= kWayPerSecond;
     const bool isVertical = way.x == 0 && way.z == 0;
     targetYaw_ = isVertical ? from.yaw : yawOf(way);
     yawRate_ = turnBetween(from.yaw, targetYaw_) * kTurnPerSecond;
     flying_ = true;
+}
+
+// From high up and close by, the goal would show below the picture's middle, or not at all: the camera
+// draws back, still facing it, to where it would have stopped coming from afar.
+bool CameraFlight::backAway(const CameraPose& from, Vec3 goal, float standOff)
+{
+    if (standOff == kStandOff)
+        return false;
+    const Vec3 way = goal - headingTowards(goal - from.position, from.yaw) * standOff - from.position;
+    if (length(way) < kStandOff)
+        return false;
+    step_ = way * kWayPerSecond;
+    remaining_ = length(way);
+    return true;
 }
 
 Vec3 CameraFlight::advance(CameraPose& pose, float dt)

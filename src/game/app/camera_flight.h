@@ -18,7 +18,7 @@ struct CameraPose {
     void turn(float angle);
 };
 
-/// The camera's flight to a point: it turns towards it, keeps its height, and arrives looking down.
+/// The camera's flight to a point: it turns towards it, keeps its height, and arrives looking down at it.
 class CameraFlight {
 public:
     /// To a point that is very near, there is only the tilt.
@@ -30,6 +30,8 @@ public:
     Vec3 advance(CameraPose& pose, float dt);
 
 private:
+    /// False when it is near enough where it is.
+    bool backAway(const CameraPose& from, Vec3 goal, float standOff);
     void turnTowardsGoal(CameraPose& pose, float dt);
     void tiltByDistance(CameraPose& pose, float dt);
     void tiltByTime(CameraPose& pose, float dt);

@@ -33,7 +33,7 @@ Matrix4 cameraFrame(const View& view)
 Package buildLevelPackage(const Level& level)
 {
     LevelScene scene;
-    addSurroundings(scene, level.layout);
+    addSurroundings(scene, level);
     addBaseboard(scene, level);
     addTrack(scene, level.layout);
     addStructures(scene, level);

@@ -5,8 +5,8 @@
 // The parts of a level's scene. Each adds its own nodes, with the names that the game looks for.
 namespace ferrovane::packer {
 
-/// The camera and its limit, the sun, the sky and the table.
-void addSurroundings(LevelScene& scene, const Layout& layout);
+/// The camera and its limit, the sun, the sky, and the country round the board.
+void addSurroundings(LevelScene& scene, const Level& level);
 /// The ground with its rivers and fields, and the baseboard's sides.
 void addBaseboard(LevelScene& scene, const Level& level);
 /// The segments with their curves; ballast, rails and wires; what is clicked to throw points.
@@ -21,6 +21,8 @@ void addRoads(LevelScene& scene, const Layout& layout);
 /// Buildings, and the smoke of their chimneys.
 void addBuildings(LevelScene& scene, const Layout& layout);
 void addWoods(LevelScene& scene, const Level& level);
+/// A tree standing at the origin, about 7 m high.
+void buildTree(MeshBuilder& mesh, bool fir, Colour32 leaves);
 
 void addCloud(LevelScene& scene, const Cloud& cloud);
 /// Smoke that rises from the point, as ptcl/PARAMETERS.cfg describes it.

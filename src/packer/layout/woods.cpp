@@ -27,17 +27,6 @@ void turn(MeshBuilder& mesh, std::initializer_list<Ring> rings, int sides, Colou
                       corner(low[0], side + 1), colour);
 }
 
-void buildTree(MeshBuilder& mesh, bool fir, Colour32 leaves)
-{
-    turn(mesh, {{0.55f, -1}, {0, 5}}, 3, rgb(0x6b4f38));
-    if (fir) {
-        turn(mesh, {{2.6f, 1.2f}, {0, 6.5f}}, 6, leaves);
-        turn(mesh, {{1.9f, 4}, {0, 9}}, 6, shade(leaves, 1.1f));
-    } else {
-        turn(mesh, {{0, 1.4f}, {2.9f, 3.2f}, {2.3f, 5.8f}, {0, 7}}, 5, leaves);
-    }
-}
-
 /// Trees keep off the railway, and do not stand between it and the opening view.
 bool hasRoom(const Level& level, const std::vector<Vec3>& planted, Vec3 spot)
 {
@@ -58,6 +47,17 @@ bool hasRoom(const Level& level, const std::vector<Vec3>& planted, Vec3 spot)
 }
 
 } // namespace
+
+void buildTree(MeshBuilder& mesh, bool fir, Colour32 leaves)
+{
+    turn(mesh, {{0.55f, -1}, {0, 5}}, 3, rgb(0x6b4f38));
+    if (fir) {
+        turn(mesh, {{2.6f, 1.2f}, {0, 6.5f}}, 6, leaves);
+        turn(mesh, {{1.9f, 4}, {0, 9}}, 6, shade(leaves, 1.1f));
+    } else {
+        turn(mesh, {{0, 1.4f}, {2.9f, 3.2f}, {2.3f, 5.8f}, {0, 7}}, 5, leaves);
+    }
+}
 
 void addWoods(LevelScene& scene, const Level& level)
 {

@@ -169,7 +169,7 @@ TEST_F(FreeCamera, DragsPanAndRotateWithThePointerHeldInPlace)
 TEST_F(FreeCamera, FliesToAFarPointAndStopsShortOfItLookingDown)
 {
     putAt({{0, 800, 0}, 0.5f, 0});
-    camera.flyTo({20000, 500, 0, 1});
+    camera.flyTo({20000, 0, 0, 1});
     run(0.2s);
     EXPECT_GT(pose.yaw, 5.5f) << "it turns the shorter way, through zero";
     run(1.6s);
@@ -185,9 +185,11 @@ TEST_F(FreeCamera, FliesToAFarPointAndStopsShortOfItLookingDown)
 
 TEST_F(FreeCamera, OnlyTiltsTowardsANearPointAndKeepsItsHeadingOnAVerticalFlight)
 {
+    const Vec3 low{0, 1200, 0};
+    putAt({low});
     camera.flyTo({500, 0, 0, 1});
     run(2s);
-    EXPECT_EQ(pose.position, kStart);
+    EXPECT_EQ(pose.position, low);
     EXPECT_NEAR(pose.pitch, kArrivalPitch, 0.02f);
     EXPECT_EQ(arrivals(), 0);
 
@@ -197,6 +199,59 @@ TEST_F(FreeCamera, OnlyTiltsTowardsANearPointAndKeepsItsHeadingOnAVerticalFlight
     run(3s);
     expectNear(pose.position, {}, 50);
     EXPECT_FLOAT_EQ(pose.yaw, 2);
+}
+
+// Where the goal shows at the end: 0 is the picture's middle, 1 its top edge, -1 its bottom edge; the starter
+// data's lens is 0.85 radians high, and the HUD covers the lowest 12 % of the picture.
+float heightInPicture(const CameraPose& pose, Vec3 goal)
+{
+    const Matrix4 camera = pose.matrix();
+    const Vec3 seen = goal - camera.translation();
+    const float ahead = dot(seen, camera.zAxis());
+    return ahead > 0 ? dot(seen, camera.yAxis()) / ahead / std::tan(0.85f / 2) : -99;
+}
+
+TEST_F(FreeCamera, EndsEachFlightWithItsGoalInViewAndFromLowDownTenMetresShort)
+{
+    // From 10 m to 13.8 m above the goal, and from below 10 m over a goal on the ground, a flight stops 10 m
+    // short of it, at its own height or at 10 m. From higher up it stops where it looks straight at the goal;
+    // from less than 10 m above a goal that stands higher, it climbs to 10 m above it. The ends are worked
+    // out by hand from those rules.
+    constexpr float kStandOffPerHeight = 0.7265425f; // 1 / tan(54 degrees)
+    struct Case {
+        const char* story;
+        CameraPose from;
+        Vec3 goal;
+        Vec3 end;
+    };
+    const Case cases[] = {
+        {"far, 12 m up", {{0, 1200, 0}}, {0, 0, 30000}, {0, 1200, 29000}},
+        {"near, 12 m up", {{0, 1200, 0}, 1}, {0, 0, 5000}, {0, 1200, 4000}},
+        {"from 4 m up, at the lowest flight", {{0, 400, 0}, 3}, {-8000, 0, 0}, {-7000, 1000, 0}},
+        {"16 m above a train", {{0, 1700, 0}}, {0, 100, 30000}, {0, 1700, 30000 - 1600 * kStandOffPerHeight}},
+        {"from the opening view",
+         {{0, 16400, -16200}, 0, 0.7f},
+         {4000, 0, 3000},
+         Vec3{4000, 16400, 3000} - Vec3{4000, 0, 19200} / 19612.2f * (16400 * kStandOffPerHeight)},
+        {"right above it", {{0, 7000, 0}, 0, 0.3f}, {0, 0, 0}, {0, 7000, -7000 * kStandOffPerHeight}},
+        {"near and high", {{0, 7000, 0}}, {0, 0, 2000}, {0, 7000, 2000 - 7000 * kStandOffPerHeight}},
+        {"on a hill top, from low down", {{0, 800, 0}}, {0, 500, 20000}, {0, 1465, 19001}},
+    };
+    for (const Case& flight : cases) {
+        SCOPED_TRACE(flight.story);
+        putAt(flight.from);
+        camera.flyTo({flight.goal.x, flight.goal.y, flight.goal.z, 1});
+        run(3s);
+
+        // A flight's last frame comes to a dead stop short of its end.
+        const float lastStep = length(flight.end - flight.from.position) / 120;
+        expectNear(pose.position, flight.end, lastStep + 20);
+        EXPECT_NEAR(pose.pitch, kArrivalPitch, 0.02f);
+        const float shown = heightInPicture(pose, flight.goal);
+        EXPECT_GT(shown, -0.1f);
+        EXPECT_LT(shown, 0.6f);
+    }
+    EXPECT_EQ(arrivals(), static_cast<int>(std::size(cases)));
 }
 
 TEST_F(FreeCamera, AnyInputEndsAFlight)

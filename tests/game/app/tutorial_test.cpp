@@ -248,9 +248,11 @@ TEST_F(Lesson, OnlyTheSignalInFrontOfTheRememberedTrainCounts)
 TEST_F(Lesson, TheSpotButtonFliesToTheRememberedTrainUntilThatHasLeft)
 {
     begin(step(0, "new-train:1", "semaphore-to-green"));
-    spawn("diesel", "railIn", "railOut");
+    const Train& train = spawn("diesel", "railIn", "railOut");
     play("wait 0.1\n" + kClickSpot + "wait 3");
-    EXPECT_NEAR(camera.pose().position.x, 19000, 200) << "10 m before the portal's mouth";
+    // From up here it stops where it looks down at the train's head at 54 degrees.
+    const Vec3 head = train.headPosition().xyz();
+    EXPECT_NEAR(camera.pose().position.x, head.x - (camera.pose().position.y - head.y) * 0.7265425f, 200);
 
     network.findSemaphore("sem1")->setOpen(true);
     ASSERT_TRUE(runUntilEmpty());

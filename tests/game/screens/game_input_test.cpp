@@ -8,6 +8,9 @@ namespace {
 
 const std::string kOverFirstCell = "move 460 1098\n";
 
+/// 1 / tan(54 degrees)
+constexpr float kStandOffPerHeight = 0.7265425f;
+
 struct Hand : PlayFixture {
     Hand() { startRound(); }
 
@@ -80,8 +83,9 @@ TEST_F(Hand, ADoubleClickOnSceneryFliesThere)
     play(
         "move 800 950\nkey mbtn_0\nwait 0.3\nkey mbtn_0\nwait 1\nmove 800 5\nkey mbtn_0\nkey mbtn_0\nwait 1");
     EXPECT_EQ(eye(), before) << "neither slow clicks nor those at the sky";
+    // The point lies close below a high camera, which draws back to see it in the picture's middle.
     play("move 800 950\nkey mbtn_0\nwait 0.15\nkey mbtn_0\nwait 3");
-    EXPECT_GT(eye().z, before.z + 3000);
+    EXPECT_LT(eye().z, before.z - 3000);
     EXPECT_EQ(eye().y, before.y);
 }
 
@@ -98,7 +102,9 @@ TEST_F(Hand, TheTablesThreeButtonsSelectFollowAndFlyToATrain)
     play(kOverFirstCell + "down mbtn_2\nwait 0.4\nup mbtn_2");
     EXPECT_EQ(network.followedTrain(), nullptr);
     play("key mbtn_0\nwait 3");
-    EXPECT_NEAR(distanceTo(train.headPosition().xyz()), 1000, 200);
+    // From high up a flight stops where it looks down at its goal at 54 degrees.
+    const Vec3 head = train.headPosition().xyz();
+    EXPECT_NEAR(distanceTo(head), (eye().y - head.y) * kStandOffPerHeight, 200);
 
     play("key mbtn_2");
     EXPECT_EQ(network.followedTrain(), &train);
@@ -123,7 +129,9 @@ TEST_F(Hand, WhileTheMapIsShownEveryButtonFliesAndNothingIsThrown)
         play(formatString("move %f %f\nkey %s\nwait 3", goal.x, goal.y, button));
         const Vec2 corner = cornerOf(image("ui/map_camera"));
         const float cmPerUnit = level().mapWidth / 1536;
-        EXPECT_NEAR(std::hypot(corner.x + 32 - goal.x, corner.y + 32 - goal.y) * cmPerUnit, 1000, 200)
+        // Where it looks down at the goal at 54 degrees; closer than 10 m to that place, it only tilts.
+        EXPECT_NEAR(std::hypot(corner.x + 32 - goal.x, corner.y + 32 - goal.y) * cmPerUnit,
+                    eye().y * kStandOffPerHeight, 1000)
             << button;
     }
 }

@@ -1,0 +1,123 @@
+#include "packer/layout/ground.h"
+#include "packer/layout/level_scene.h"
+#include "packer/layout/read_layout.h"
+#include "packer/layout/rolling_stock.h"
+#include "packer/layout/track_definition.h"
+#include "packer/source_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
+
+namespace ferrovane::packer {
+namespace {
+
+/// A starter level's package, as the packer builds it.
+struct PackedLevel {
+    explicit PackedLevel(const std::string& name)
+        : layout(readLayout(TomlValue::load(FERROVANE_DATA_SOURCES "/levels/" + name + ".toml"))),
+          definition(readTrackDefinition(readText(FERROVANE_DATA_SOURCES "/levels/" + name + ".dat"),
+                                         name + ".dat", layout, readRollingStock(FERROVANE_DATA_SOURCES))),
+          ground(layout), package(buildLevelPackage({layout, definition, ground}))
+    {
+    }
+
+    /// Null when there is none.
+    const Node* node(const std::string& name) const
+    {
+        const auto found = std::ranges::find(package.nodes(), name, &Node::name);
+        return found == package.nodes().end() ? nullptr : &*found;
+    }
+
+    /// None when there is no such mesh.
+    std::vector<Triangle> triangles(const std::string& name) const
+    {
+        std::vector<Triangle> all;
+        const Node* found = node(name);
+        if (!found || !std::holds_alternative<MeshId>(found->content))
+            return all;
+        for (const Surface& surface : package.mesh(std::get<MeshId>(found->content)).surfaces)
+            all.insert(all.end(), surface.triangles.begin(), surface.triangles.end());
+        return all;
+    }
+
+    Layout layout;
+    TrackDefinition definition;
+    Ground ground;
+    Package package;
+};
+
+/// How far along the ray it meets the triangle, from either side.
+std::optional<float> distanceAlong(Vec3 from, Vec3 direction, const Triangle& triangle)
+{
+    const Vec3 a = triangle[0].position;
+    const Vec3 edge1 = triangle[1].position - a;
+    const Vec3 edge2 = triangle[2].position - a;
+    const Vec3 p = cross(direction, edge2);
+    const float determinant = dot(edge1, p);
+    if (std::abs(determinant) < 1e-9f)
+        return std::nullopt;
+    const Vec3 t = from - a;
+    const float u = dot(t, p) / determinant;
+    const Vec3 q = cross(t, edge1);
+    const float v = dot(direction, q) / determinant;
+    const float along = dot(edge2, q) / determinant;
+    if (u < 0 || v < 0 || u + v > 1 || along <= 0)
+        return std::nullopt;
+    return along;
+}
+
+class Surroundings : public testing::TestWithParam<std::string> {};
+
+TEST_P(Surroundings, ShowLandBelowTheHorizonFromEveryHighCornerOfTheCamerasRoom)
+{
+    const PackedLevel level(GetParam());
+    BoundingBox room;
+    for (const Triangle& triangle : level.triangles("ms:camera_limit"))
+        for (const Vertex& corner : triangle)
+            extendBox(room, corner.position);
+    const Node* camera = level.node("tr:camera");
+    ASSERT_TRUE(camera && std::holds_alternative<Matrix4>(camera->content));
+    const Vec3 view = std::get<Matrix4>(camera->content).translation();
+    for (const auto& [low, high, at] : {std::tuple{room.min.x, room.max.x, view.x},
+                                        {room.min.y, room.max.y, view.y},
+                                        {room.min.z, room.max.z, view.z}}) {
+        EXPECT_LT(low, at);
+        EXPECT_GT(high, at);
+    }
+    EXPECT_GT(room.max.y, view.y + 500) << "room enough to climb a little";
+    EXPECT_LT(room.max.y, view.y + 2000) << "but only a little";
+
+    std::vector<Triangle> land = level.triangles("ms:ground");
+    const std::vector<Triangle> country = level.triangles("ms:country");
+    land.insert(land.end(), country.begin(), country.end());
+    // The camera's sphere keeps it 3 m inside the room.
+    constexpr float kInside = 300;
+    const float top = room.max.y - kInside;
+    std::vector<Vec3> places{view};
+    for (const float x : {room.min.x + kInside, 0.0f, room.max.x - kInside})
+        for (const float z : {room.min.z + kInside, 0.0f, room.max.z - kInside})
+            places.push_back({x, top, z});
+    for (const Vec3 place : places)
+        for (int bearing = 0; bearing < 360; bearing += 15)
+            for (const float depression : {0.1f, 1.0f, 10.0f, 60.0f, 89.0f}) {
+                const float heading = static_cast<float>(bearing) * kRadiansPerDegree;
+                const float down = depression * kRadiansPerDegree;
+                const Vec3 ray{std::cos(down) * std::sin(heading), -std::sin(down),
+                               std::cos(down) * std::cos(heading)};
+                const bool seen = std::ranges::any_of(land, [&](const Triangle& triangle) {
+                    return distanceAlong(place, ray, triangle).has_value();
+                });
+                EXPECT_TRUE(seen) << "from " << place.x << " " << place.y << " " << place.z << " at "
+                                  << bearing << " degrees, " << depression << " down";
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Surroundings,
+                         testing::Values("training", "level001", "level002", "level003"),
+                         [](const auto& level) { return level.param; });
+
+} // namespace
+} // namespace ferrovane::packer
