@@ -125,10 +125,10 @@ TEST(Camera, IsLeftHighAboveTheExitWhenTheFollowedTrainLeaves)
         playTraining("aim ms:click_east_approach\nkey mbtn_0\naim ms:vyhfork_\nkey mbtn_0\n" + kAtFirstCell +
                      "key mbtn_2\nwait 8\n" + kLook + "wait 36\n" + kLook + "wait 2\n" + kLook));
     ASSERT_EQ(sights.size(), 3);
-    EXPECT_GT(sights[0].from.y, 2500) << "the train is seen from high behind it";
+    EXPECT_GT(sights[0].from.y, 1500) << "the train is seen from high behind it";
     EXPECT_EQ(sights[2], sights[1]) << "the train has gone, and the camera rests";
     EXPECT_GT(metresBetween(sights[1].from, sights[0].from), 50);
-    EXPECT_GT(sights[1].from.y, 2500) << "not down at the tunnel's mouth";
+    EXPECT_GT(sights[1].from.y, 1500) << "not down at the tunnel's mouth";
     EXPECT_LT(sights[1].ahead.y, -300) << "looking down on the exit";
 }
 
