@@ -120,6 +120,20 @@ TEST(Camera, RidesWithATrainUntilAKeyTakesItBack)
     EXPECT_LT(metresBetween(sights[4].from, sights[3].from), 0.1);
 }
 
+TEST(Camera, IsLeftHighAboveTheExitWhenTheFollowedTrainLeaves)
+{
+    // With the points thrown, the first train calls at the halt and leaves by the blue tunnel.
+    const std::vector<Sight> sights = printedSights(
+        playTraining("aim ms:click_east_approach\nkey mbtn_0\naim ms:vyhfork_\nkey mbtn_0\n" + kAtFirstCell +
+                     "key mbtn_2\nwait 8\n" + kLook + "wait 36\n" + kLook + "wait 2\n" + kLook));
+    ASSERT_EQ(sights.size(), 3);
+    EXPECT_GT(sights[0].from.y, 1500) << "the train is seen from high behind it";
+    EXPECT_EQ(sights[2], sights[1]) << "the train has gone, and the camera rests";
+    EXPECT_GT(metresBetween(sights[1].from, sights[0].from), 50);
+    EXPECT_GT(sights[1].from.y, 1500) << "not down at the tunnel's mouth";
+    EXPECT_LT(sights[1].ahead.y, -300) << "looking down on the exit";
+}
+
 TEST(Hud, GoesFromTheBottomToTheTopOutOfSightAndBack)
 {
     const std::string toggle = "key h\nwait 1.5\n";

@@ -7,10 +7,11 @@
 namespace ferrovane::packer {
 namespace {
 
-// In UI units.
+// In UI units. The game writes a train's countdown across the middle of its cell, and its next station and
+// its state at the right: the locomotive keeps to the left of them all.
 constexpr Vec2 kCellSize{130, 43};
-constexpr Vec2 kRoomSize{78, 35};
-constexpr Vec2 kRoomBottomCentre{43, 39};
+constexpr Vec2 kRoomSize{40, 35};
+constexpr Vec2 kRoomBottomCentre{23, 39};
 constexpr float kOutlineWidth = 2;
 /// Covers the hairlines that smoothing leaves between triangles.
 constexpr float kSeamWidth = 0.3f;

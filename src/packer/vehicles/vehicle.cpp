@@ -25,8 +25,9 @@ constexpr int kKeysPerTurn = 16;
 
 constexpr Vec3 kForward{1, 0, 0};
 constexpr Vec3 kLeft{0, 0, 1};
-/// The follow camera slides backwards along its line of sight, and so rises above the train's icons.
-constexpr Vec3 kCameraDirection{1, -0.18f, 0};
+/// The follow camera looks down by 24 degrees and slides backwards along its line of sight, so that it rises
+/// as it falls back, and sees the train's icons over its nose with the line ahead beyond them.
+constexpr Vec3 kCameraDirection{1, -0.445f, 0};
 constexpr Vec3 kHeadlightDirection{1, -0.06f, 0};
 constexpr Vec3 kLeftSteamDirection{-1, 0, 0.6f};
 
