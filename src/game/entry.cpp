@@ -1,4 +1,5 @@
 #include "game/app/game_app.h"
+#include "game/core/guard.h"
 #include "game/core/log.h"
 #include "game/core/module.h"
 #include "game/environment/particles/node_factory.h"
@@ -9,24 +10,10 @@
 #include "game/ui/factory.h"
 #include "host/module.h"
 
-#include <exception>
 #include <utility>
 
 namespace ferrovane {
 namespace {
-
-/// No exception may reach the host. One that gets this far ends the module, and the call answers zero.
-template <typename Call>
-auto guarded(Call call) noexcept -> decltype(call())
-{
-    try {
-        return call();
-    } catch (const std::exception& error) {
-        logMessage(LogKind::Message, "%s: %s", kModuleGaveUp, error.what());
-        moduleRunning = false;
-        return decltype(call())();
-    }
-}
 
 class Module final : public GameInterface {
 public:
@@ -35,7 +22,7 @@ public:
         guarded([this] {
             moduleRunning = true; // first, so that a corrupt file met on the way still ends the module
             logMessage(LogKind::Init, "init");
-            registerModuleCommands(commands_);
+            registerModuleCommands(guardedCommands_);
             registerParticleCvars();
             app_ = new GameApp(makeFirstScreen);
             app_->init();
@@ -55,7 +42,7 @@ public:
     void deinit() override
     {
         logMessage(LogKind::Deinit, "deinit");
-        hostEngine().removeCommandHandler(commands_);
+        hostEngine().removeCommandHandler(guardedCommands_);
         guarded([this] {
             if (app_)
                 app_->deinit();
@@ -78,12 +65,12 @@ public:
 
     void destroyGameObject(int classNumber, ModuleObject* object) override
     {
-        ferrovane::destroyGameObject(classNumber, object);
+        guarded([=] { ferrovane::destroyGameObject(classNumber, object); });
     }
 
     NodeDescriptor* createGameDescriptor(int classNumber, int kind) override
     {
-        return kind == 0 ? createSegmentDescriptor(classNumber) : nullptr;
+        return guarded([=] { return kind == 0 ? createSegmentDescriptor(classNumber) : nullptr; });
     }
 
     void destroyGameDescriptor(NodeDescriptor* descriptor) override { destroyDescriptor(descriptor); }
@@ -97,7 +84,7 @@ public:
 
     void destroyUiObject(int classNumber, ModuleObject* object) override
     {
-        ferrovane::destroyUiObject(classNumber, object);
+        guarded([=] { ferrovane::destroyUiObject(classNumber, object); });
     }
 
     NodeDescriptor* createUiDescriptor(int /*classNumber*/, int /*kind*/) override { return nullptr; }
@@ -112,7 +99,7 @@ public:
 
     void destroyNodeInstance(int classNumber, ModuleObject* object) override
     {
-        ferrovane::destroyNodeInstance(toClassId(classNumber), object);
+        guarded([=] { ferrovane::destroyNodeInstance(toClassId(classNumber), object); });
     }
 
     NodeDescriptor* createNodeDescriptor(int classNumber, int kind) override
@@ -126,11 +113,14 @@ public:
 private:
     static void destroyDescriptor(NodeDescriptor* descriptor)
     {
-        if (descriptor)
-            descriptor->destroy();
+        guarded([=] {
+            if (descriptor)
+                descriptor->destroy();
+        });
     }
 
     ModuleCommandHandler commands_;
+    GuardedHandler guardedCommands_{commands_};
     /// Owned, from init to deinit. No smart pointer: unloaded without deinit, it must not call a host that is
     /// gone.
     GameApp* app_ = nullptr;

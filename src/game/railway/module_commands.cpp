@@ -64,7 +64,7 @@ bool ModuleCommandHandler::onCommand(const CommandArgs& args)
     return true;
 }
 
-void registerModuleCommands(ModuleCommandHandler& handler)
+void registerModuleCommands(CommandHandler& handler)
 {
     const int id = hostEngine().addCommandHandler(handler);
     for (const Command& command : kCommands)

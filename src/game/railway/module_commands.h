@@ -11,7 +11,7 @@ public:
     bool onCommand(const CommandArgs& args) override;
 };
 
-/// They last until HostEngine::removeCommandHandler.
-void registerModuleCommands(ModuleCommandHandler& handler);
+/// Binds them to the handler until HostEngine::removeCommandHandler.
+void registerModuleCommands(CommandHandler& handler);
 
 } // namespace ferrovane

@@ -92,9 +92,9 @@ bool UiEditBox::blur()
     return true;
 }
 
-void UiEditBox::onKeyUp(Key key)
+void UiEditBox::handleKeyUp(Key key)
 {
-    UiTextControl::onKeyUp(key);
+    UiTextControl::handleKeyUp(key);
     if (isFocused())
         post(HostEventType::EditBoxKey, static_cast<int>(key));
     if (readOnly_)
@@ -137,7 +137,7 @@ void UiEditBox::placeCaretAtPointer()
     }
 }
 
-void UiEditBox::onChar(char16_t character)
+void UiEditBox::handleChar(char16_t character)
 {
     if (readOnly_ || text_.size() >= maxLength_ || !hasRoomFor(character))
         return;

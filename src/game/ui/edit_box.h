@@ -38,8 +38,8 @@ public:
 
     bool setFocus(bool audible) override;
     bool blur() override;
-    void onChar(char16_t character) override;
-    void onKeyUp(Key key) override;
+    void handleChar(char16_t character) override;
+    void handleKeyUp(Key key) override;
 
 private:
     friend UiEditBox& createEditBox(std::u16string_view, UiRect, UiElement*, EditBoxStyle, std::string_view);

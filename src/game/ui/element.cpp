@@ -170,8 +170,13 @@ void UiElement::setEnabled(bool on)
 
 void UiElement::update()
 {
+    guarded([this] { handleUpdate(); });
+}
+
+void UiElement::handleUpdate()
+{
     for (UiElement* child : childElements_)
-        child->update();
+        child->handleUpdate();
 }
 
 void UiElement::post(HostEventType type, int param) const

@@ -84,18 +84,25 @@ public:
     bool hasModal() const override;
     float subtreeCount() const override;
 
-    void onChar(char16_t character) override;
-    void onKeyDown(Key key) override;
-    void onKeyUp(Key key) override;
-    void onMouseMove(Vec3 pointer) override;
+    // The engine's calls, guarded. Each widget's own part is in the handling below.
+    void onChar(char16_t character) final;
+    void onKeyDown(Key key) final;
+    void onKeyUp(Key key) final;
+    void onMouseMove(Vec3 pointer) final;
     void onEvent(const HostEvent& event) override;
-    void update() override;
+    void update() final;
 
     bool isControl() const override { return false; }
     bool isDisplay() const override { return false; }
     bool isWindow() const override { return true; }
 
 protected:
+    virtual void handleChar(char16_t character);
+    virtual void handleKeyDown(Key key);
+    virtual void handleKeyUp(Key key);
+    virtual void handleMouseMove(Vec3 pointer);
+    virtual void handleUpdate();
+
     /// A widget is made in three steps: this, its own settings, then assemble.
     template <typename Widget>
     static Widget& buildElementNodes()
@@ -191,10 +198,10 @@ class UiDisplayElement : public UiElement {
 public:
     bool blur() override { return true; }
     bool isFocused() const override { return false; }
-    void onChar(char16_t) override {}
-    void onKeyDown(Key) override {}
-    void onKeyUp(Key) override {}
-    void onMouseMove(Vec3 pointer) override;
+    void handleChar(char16_t) override {}
+    void handleKeyDown(Key) override {}
+    void handleKeyUp(Key) override {}
+    void handleMouseMove(Vec3 pointer) override;
     bool isDisplay() const override { return true; }
     bool isWindow() const override { return false; }
 };
@@ -202,7 +209,7 @@ public:
 /// Takes the focus, and hands it to its siblings on the tab and arrow keys.
 class UiControl : public UiElement {
 public:
-    void onKeyUp(Key key) override;
+    void handleKeyUp(Key key) override;
     bool isControl() const override { return true; }
     bool isWindow() const override { return false; }
 

@@ -120,28 +120,48 @@ UiElement* UiElement::firstFocusedChild() const
 
 void UiElement::onChar(char16_t character)
 {
-    if (UiElement* child = firstFocusedChild())
-        child->onChar(character);
+    guarded([&] { handleChar(character); });
 }
 
 void UiElement::onKeyDown(Key key)
 {
-    for (UiElement* child : children_)
-        if (child->isFocused())
-            child->onKeyDown(key);
-    if (key == Key::MouseLeft)
-        startTitleDrag();
+    guarded([&] { handleKeyDown(key); });
 }
 
 void UiElement::onKeyUp(Key key)
 {
+    guarded([&] { handleKeyUp(key); });
+}
+
+void UiElement::onMouseMove(Vec3 pointer)
+{
+    guarded([&] { handleMouseMove(pointer); });
+}
+
+void UiElement::handleChar(char16_t character)
+{
     if (UiElement* child = firstFocusedChild())
-        child->onKeyUp(key);
+        child->handleChar(character);
+}
+
+void UiElement::handleKeyDown(Key key)
+{
+    for (UiElement* child : children_)
+        if (child->isFocused())
+            child->handleKeyDown(key);
+    if (key == Key::MouseLeft)
+        startTitleDrag();
+}
+
+void UiElement::handleKeyUp(Key key)
+{
+    if (UiElement* child = firstFocusedChild())
+        child->handleKeyUp(key);
     if (key == Key::MouseLeft)
         endTitleDrag();
 }
 
-void UiElement::onMouseMove(Vec3 pointer)
+void UiElement::handleMouseMove(Vec3 pointer)
 {
     focusOwners();
     if (!isFocused())
@@ -165,15 +185,15 @@ void UiElement::focusOwners()
         parent_->setFocus(true);
 }
 
-void UiDisplayElement::onMouseMove(Vec3 pointer)
+void UiDisplayElement::handleMouseMove(Vec3 pointer)
 {
     if (UiElement* parent = parentElement())
         parent->onMouseMove(pointer);
 }
 
-void UiControl::onKeyUp(Key key)
+void UiControl::handleKeyUp(Key key)
 {
-    UiElement::onKeyUp(key);
+    UiElement::handleKeyUp(key);
     if (!isFocused() || !parentElement())
         return;
     if (key == Key::Tab || key == Key::Down || key == Key::Right)

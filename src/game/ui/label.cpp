@@ -78,7 +78,7 @@ void UiLabel::tint(Colour32 colour)
     material_->param(MaterialSlot::Colour).setColour(colour);
 }
 
-void UiLabel::update()
+void UiLabel::handleUpdate()
 {
     if (textRecord_.builtFor == host().display().state())
         return;

@@ -23,7 +23,7 @@ public:
     void setAlignment(AlignH horizontal, AlignV vertical);
 
     void setEnabled(bool on) override;
-    void update() override;
+    void handleUpdate() override;
 
 private:
     friend UiLabel& createLabel(std::u16string_view, UiRect, std::string_view, float, UiElement*,

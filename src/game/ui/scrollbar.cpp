@@ -185,9 +185,9 @@ void UiScrollbar::stepFor(Held arrow)
         increment();
 }
 
-void UiScrollbar::update()
+void UiScrollbar::handleUpdate()
 {
-    UiControl::update();
+    UiControl::handleUpdate();
     if (held_ == Held::Thumb)
         followPointer();
     else if (held_ != Held::Nothing)

@@ -42,7 +42,7 @@ public:
     bool setFocus(bool audible) override;
     bool blur() override;
     void onEvent(const HostEvent& event) override;
-    void update() override;
+    void handleUpdate() override;
 
 private:
     friend UiScrollbar& createScrollbar(std::u16string_view, Vec2, float, UiElement*, ScrollbarStyle,

@@ -74,9 +74,9 @@ bool UiPushControl::isAimedAt(Key key) const
     return key == Key::MouseLeft ? hitTestUiElement(*this) : isFocused();
 }
 
-void UiPushControl::onKeyDown(Key key)
+void UiPushControl::handleKeyDown(Key key)
 {
-    UiTextControl::onKeyDown(key);
+    UiTextControl::handleKeyDown(key);
     if (!isPushKey(key) || !isAimedAt(key))
         return;
     show(Look::Pressed);
@@ -85,9 +85,9 @@ void UiPushControl::onKeyDown(Key key)
     post(HostEventType::Press);
 }
 
-void UiPushControl::onKeyUp(Key key)
+void UiPushControl::handleKeyUp(Key key)
 {
-    UiTextControl::onKeyUp(key);
+    UiTextControl::handleKeyUp(key);
     if (!isPushKey(key))
         return;
     show(restingLook());

@@ -40,8 +40,8 @@ private:
 class UiPushControl : public UiTextControl {
 public:
     bool blur() override;
-    void onKeyDown(Key key) override;
-    void onKeyUp(Key key) override;
+    void handleKeyDown(Key key) override;
+    void handleKeyUp(Key key) override;
 
 protected:
     /// Whether the key, in the place where it is, means this control.

@@ -1,7 +1,11 @@
 #include "base/format.h"
+#include "game/core/scores_file.h"
+#include "game/core/settings_file.h"
 #include "game/core/sound_listener.h"
 #include "game/railway/track/semaphore.h"
 #include "play_fixture.h"
+
+#include <gmock/gmock.h>
 
 namespace ferrovane::test {
 namespace {
@@ -75,6 +79,27 @@ TEST_F(Hand, ReversesAndSelectsATrainInTheScene)
     EXPECT_FALSE(train.isReverseRequested());
     play("key mbtn_0");
     EXPECT_TRUE(train.isReverseRequested());
+}
+
+TEST_F(Hand, ARouteThatFindsAFullTableEndsTheGameWithItsNameAndTheFilesSaved)
+{
+    trainInTheSiding();
+    // Such as in a level that has taken all the geometry that the engine keeps for it.
+    while (!hostObjects().create(ClassId::GeometryBuffer, ObjectLayer::Level).isNull()) {
+    }
+
+    // The route is drawn while the engine hands the click round, out of the module's tick.
+    EXPECT_THAT([&] { play("aim train\nkey mbtn_1"); },
+                testing::ThrowsMessage<std::runtime_error>(
+                    testing::StrEq(std::string(kModuleGaveUp) +
+                                   ": the engine's table of geometry buffers in the level layer is full")));
+    EXPECT_EQ(logged(kModuleGaveUp), 1);
+    run(0.1s);
+    EXPECT_TRUE(hasEnded());
+
+    stop();
+    EXPECT_TRUE(user.has(SettingsFile().name()));
+    EXPECT_TRUE(user.has(ScoresFile().name()));
 }
 
 TEST_F(Hand, ADoubleClickOnSceneryFliesThere)

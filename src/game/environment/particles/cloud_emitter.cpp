@@ -170,7 +170,7 @@ std::span<const int> CloudEmitter::thinnedPuffs()
     return thinned_;
 }
 
-void CloudEmitter::draw(const Matrix4& /*world*/, const Matrix4& camera)
+void CloudEmitter::drawParticles(const Matrix4& /*world*/, const Matrix4& camera)
 {
     if (particles_.liveCount() == 0 || !meshParent())
         return;

@@ -23,7 +23,7 @@ public:
     /// Lighting compares every puff with every other, so many more than this would stall the game.
     static constexpr unsigned kMaxPuffs = 16384;
 
-    void draw(const Matrix4& world, const Matrix4& camera) override;
+    void drawParticles(const Matrix4& world, const Matrix4& camera) override;
     bool bounds(BoundingBox& box) override;
 
     /// Replaces the puffs. The next update lights them all.

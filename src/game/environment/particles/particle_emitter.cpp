@@ -1,5 +1,6 @@
 #include "game/environment/particles/particle_emitter.h"
 
+#include "game/core/guard.h"
 #include "game/core/log.h"
 
 namespace ferrovane {
@@ -11,6 +12,16 @@ void registerParticleCvars()
 }
 
 void ParticleEmitter::update(const Matrix4& world)
+{
+    guarded([&] { advance(world); });
+}
+
+void ParticleEmitter::draw(const Matrix4& world, const Matrix4& camera)
+{
+    guarded([&] { drawParticles(world, camera); });
+}
+
+void ParticleEmitter::advance(const Matrix4& world)
 {
     Transform* meshTransform = transformOfNode(meshParent_);
     if (!meshTransform)
@@ -63,7 +74,7 @@ std::optional<ParticleMesh> ParticleEmitter::createParticleMesh(const PolygonTem
 {
     if (isRefused_)
         return std::nullopt;
-    // The host calls update and draw itself, so nothing may be thrown from here.
+    // A refused object costs this emitter its drawing, not the game.
     try {
         return ParticleMesh(polygon, createParticleMaterial(texture, blendMode, layerOf(*this)),
                             particles_.capacity(), *meshParent_);

@@ -110,7 +110,7 @@ bool SmokeEmitter::bounds(BoundingBox& box)
     return true;
 }
 
-void SmokeEmitter::draw(const Matrix4& /*world*/, const Matrix4& camera)
+void SmokeEmitter::drawParticles(const Matrix4& /*world*/, const Matrix4& camera)
 {
     if (particles_.liveCount() == 0 || !meshParent() || !mesh_)
         return;

@@ -14,7 +14,7 @@ public:
 
     SmokeEmitter();
 
-    void draw(const Matrix4& world, const Matrix4& camera) override;
+    void drawParticles(const Matrix4& world, const Matrix4& camera) override;
     bool bounds(BoundingBox& box) override;
 
     void setColour(const ColourSpread& colour) { params.colour = colour; }

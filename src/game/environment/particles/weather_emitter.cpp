@@ -135,7 +135,7 @@ Particle WeatherEmitter::makeParticle(Vec3 direction) const
     return particle;
 }
 
-void WeatherEmitter::draw(const Matrix4& /*world*/, const Matrix4& camera)
+void WeatherEmitter::drawParticles(const Matrix4& /*world*/, const Matrix4& camera)
 {
     if (particles_.liveCount() == 0 || !createMeshes())
         return;

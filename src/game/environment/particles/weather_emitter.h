@@ -30,7 +30,7 @@ public:
 
     WeatherEmitter();
 
-    void draw(const Matrix4& world, const Matrix4& camera) override;
+    void drawParticles(const Matrix4& world, const Matrix4& camera) override;
     /// The weather is always in view.
     bool bounds(BoundingBox& /*box*/) override { return false; }
 
