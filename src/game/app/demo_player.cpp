@@ -1,5 +1,6 @@
 #include "game/app/demo_player.h"
 
+#include "base/matrix.h"
 #include "game/core/nodes.h"
 #include "game/core/sound_listener.h"
 
@@ -110,6 +111,11 @@ void DemoPlayer::applyDemoMotion(int ms)
     const Vec3 angles = rotation_.take(ms);
     Matrix4 matrix = makeRotationX(angles.x) * makeRotationY(angles.y) * mount->matrix();
     matrix.setTranslation(transformPoint(matrix, move_.take(ms)));
+    // Moves of huge numbers add up beyond what a float holds: the camera then stops where it is.
+    if (!isFinite(matrix)) {
+        move_ = rotation_ = {};
+        return;
+    }
     mount->setMatrix(matrix);
     updateSoundListener(demoCamera_->worldMatrix());
 }

@@ -121,6 +121,19 @@ TEST_F(Demo, TakesANumberOfMoreDigitsThanAFloatHoldsForAWrongLine)
     EXPECT_EQ(listenerMatrix(), camera.worldMatrix());
 }
 
+TEST_F(Demo, StopsAMoveThatWouldCarryTheCameraBeyondTheLargestFloat)
+{
+    // A speed that a float holds, 10^37 a millisecond, but the third frame of it would not.
+    load(kOpening + "0:0.0 camera 0 0 0 0 0 1\n0:0.0 move 0 0 1" + std::string(37, '0') +
+         " 1\n9:0.0 rewind\n");
+    step(6);
+    EXPECT_EQ(position().x, 0);
+    EXPECT_EQ(position().y, 0);
+    EXPECT_FLOAT_EQ(position().z, 3.2e38f);
+    EXPECT_TRUE(isFinite(camera.worldMatrix()));
+    EXPECT_EQ(listenerMatrix(), camera.worldMatrix());
+}
+
 TEST_F(Demo, ASequenceEndsAtARewindOrAnUnreadableTimeAndAnotherIsDrawn)
 {
     for (const std::string end : {"0:0.0 rewind\n", "soon camera 9 0 0 0 0 1\n"}) {
