@@ -143,16 +143,17 @@ TEST_F(Scores, AFileThatDoesNotLoadWholeIsCopiedAsideFirst)
 
 TEST_F(Scores, AFileOfAQuarterGigabyteAndMoreIsCopiedAsideWholeThroughSmallBlocks)
 {
-    // A start of its own, then a hole in the disk, then one byte more than a quarter of a gigabyte.
+    // A start of its own, then a hole in the disk, to one byte past 257 MiB.
     std::string start(70000, '\0');
     for (std::size_t i = 0; i < start.size(); ++i)
         start[i] = static_cast<char>(i * 7 + i / 251);
     user.write(file.name(), start);
-    const std::uintmax_t size = (std::uintmax_t{1} << 28) + 1;
+    const std::uintmax_t size = (std::uintmax_t{257} << 20) + 1;
     std::filesystem::resize_file(user / file.name(), size);
 
     EXPECT_FALSE(file.loadScores(levels));
     const std::filesystem::path copy = user / (file.name() + ".bad");
+    ASSERT_TRUE(std::filesystem::exists(copy));
     ASSERT_EQ(std::filesystem::file_size(copy), size);
     std::ifstream copied(copy, std::ios::binary);
     std::string copiedStart(start.size(), '\0');
