@@ -479,6 +479,28 @@ TEST(StrayPlayerFiles, InTheDataRootNeverStandInForThePlayersOwn)
     EXPECT_THAT(user.read("engine.cfg"), StartsWith("mouse_sensitivity 1.5\nv_mouse_reverse 1\n"));
 }
 
+TEST(DataFilesInTheUserFolder, AreNeverPlayed)
+{
+    // In the data root, either would stop the game: the level fails its signature, the package is refused.
+    const std::string package = starterFile("training.pkg");
+    const std::pair<std::string, std::string> copies[] = {
+        {"training.dat", starterFile("training.dat") + "a line that the reader does not know\n"},
+        {"training.pkg", package.substr(0, package.size() / 2)},
+    };
+    for (const auto& [name, bytes] : copies) {
+        SCOPED_TRACE(name);
+        const TempFolder data;
+        data.linkStarterData();
+        const TempFolder user;
+        user.write(name, bytes);
+        const Outcome outcome = runGuarded(data.path(), user, playLevel(true));
+        EXPECT_EQ(outcome.status, 0) << outcome.log;
+        EXPECT_THAT(outcome.output, ContainsRegex("label: [0-9]+:[0-9]+:[0-9]+"));
+        EXPECT_THAT(outcome.log, AllOf(Not(HasSubstr("skipped")), Not(HasSubstr("refused"))));
+        EXPECT_EQ(user.read(name), bytes);
+    }
+}
+
 TEST(FullTable, EndsTheGameWithTheTablesNameAndTheFilesSaved)
 {
     // Ten thousand more stations, each of them with its icon.

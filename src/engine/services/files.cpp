@@ -177,9 +177,13 @@ HostFile* Files::open(std::string_view path, FileMode mode)
         return openFiles_.emplace_back(std::make_unique<Reader>(std::move(file), size)).get();
     }
 
-    const std::optional<std::string> target = resolve(path, userFolder_);
+    const std::optional<std::string> target = resolve(path);
     if (!target) {
         log_.write(fmt::format("cannot write '{}': it leads out of the game's folders", path));
+        return nullptr;
+    }
+    if (!isPlayers(path) && !path.starts_with(dataRoot_)) {
+        log_.write(fmt::format("cannot write '{}': it is none of the player's own files", path));
         return nullptr;
     }
     std::error_code seenOnOpening;
@@ -205,11 +209,9 @@ void Files::close(HostFile* file)
 
 std::optional<std::string> Files::locate(std::string_view path) const
 {
-    for (const std::string* folder : {&userFolder_, &dataRoot_}) {
-        std::error_code error;
-        if (auto place = resolve(path, *folder); place && fs::is_regular_file(*place, error))
-            return place;
-    }
+    std::error_code error;
+    if (auto place = resolve(path); place && fs::is_regular_file(*place, error))
+        return place;
     return std::nullopt;
 }
 
@@ -219,14 +221,19 @@ std::optional<std::string> Files::read(std::string_view path) const
     return place ? readWholeFile(*place) : std::nullopt;
 }
 
-std::optional<std::string> Files::resolve(std::string_view path, const std::string& folder) const
+std::optional<std::string> Files::resolve(std::string_view path) const
 {
     const bool isInDataRoot = path.starts_with(dataRoot_);
     std::string name(path.substr(isInDataRoot ? dataRoot_.size() : 0));
     if (!staysInsideFolder(name))
         return std::nullopt;
     std::ranges::replace(name, '\\', '/');
-    return (isInDataRoot ? dataRoot_ : folder) + name;
+    return (isPlayers(path) ? userFolder_ : dataRoot_) + name;
+}
+
+bool Files::isPlayers(std::string_view path) const
+{
+    return !path.starts_with(dataRoot_) && isPlayersFile(path);
 }
 
 std::optional<std::string> readWholeFile(const fs::path& path)

@@ -29,8 +29,11 @@ public:
     std::optional<std::string> read(std::string_view path) const;
 
 private:
-    /// Where the path leads, a relative name being taken from that folder.
-    std::optional<std::string> resolve(std::string_view path, const std::string& folder) const;
+    /// Where the path leads: a relative name into the user's folder when it is one of the player's own
+    /// files, else into the data root.
+    std::optional<std::string> resolve(std::string_view path) const;
+    /// Whether the path names one of the player's own files.
+    bool isPlayers(std::string_view path) const;
 
     std::string dataRoot_;
     std::string userFolder_;
