@@ -55,6 +55,8 @@ public:
     virtual HostFile* open(std::string_view path, FileMode mode) = 0;
     /// Only now does a written file replace the old one, and only if every write succeeded.
     virtual void close(HostFile* file) = 0;
+    /// For one of the player's own files, whether anything at all stands in its place, so that a file that
+    /// is there but cannot be read is told from one that is missing.
     virtual bool exists(std::string_view path) const = 0;
     /// Ends in a slash.
     virtual const std::string& dataRoot() const = 0;

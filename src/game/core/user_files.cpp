@@ -1,5 +1,8 @@
 #include "game/core/user_files.h"
 
+#include "game/core/file.h"
+#include "game/core/log.h"
+
 #include <algorithm>
 
 namespace ferrovane {
@@ -12,6 +15,16 @@ std::string userFileName(std::string_view suffix, std::string user)
     std::ranges::replace_if(
         user, [](char c) { return c == '/' || c == '\\'; }, '_');
     return (user.empty() ? "ui" : user).append(suffix);
+}
+
+bool mayReplacePlayersFile(bool wasRead, const std::string& name, const char* what, const char* lost)
+{
+    if (wasRead || !fileExists(name))
+        return true;
+    logMessage(LogKind::Message,
+               "W/TKV %s '%s' cannot be opened; it stays, and this run's %s will not be saved", what,
+               name.c_str(), lost);
+    return false;
 }
 
 } // namespace ferrovane

@@ -95,6 +95,7 @@ TEST_F(HostFiles, TheOldFileStaysUntilTheNewOneIsWholeOnTheDisk)
 
     EXPECT_EQ(user.read("ann_scores.dat"), "old");
     EXPECT_EQ(logged("cannot write"), 1);
+    EXPECT_THAT(engine.log().failure().value_or(""), testing::StartsWith("cannot write"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user.path()), {}), 1);
 }
 
