@@ -115,6 +115,29 @@ TEST_P(Surroundings, ShowLandBelowTheHorizonFromEveryHighCornerOfTheCamerasRoom)
             }
 }
 
+TEST_P(Surroundings, HideTheBackOfEveryTunnelMouthUnderTheHill)
+{
+    const PackedLevel level(GetParam());
+    // The wall with its coping, and the wings that fall away from it to either side.
+    const PortalWall wall = kPortalWall;
+    constexpr float kCopingTop = 0.7f;
+    const float halfCoping = wall.halfTop + 0.5f;
+    const float halfFoot = wall.halfTop + wall.height / wall.slope;
+    const auto outline = [&](float across) {
+        return std::abs(across) <= halfCoping ? wall.height + kCopingTop
+                                              : wall.height - wall.slope * (std::abs(across) - wall.halfTop);
+    };
+    for (const Segment& segment : level.layout.segments)
+        for (const Pose mouth : segment.mouths())
+            for (float across = -halfFoot; across <= halfFoot; across += 0.5f)
+                for (const float behind : {0.6f, 3.0f, 6.0f}) {
+                    const Vec3 place = mouth.moved(wall.depth + behind, across).position;
+                    EXPECT_GE(level.ground.heightAt(place), outline(across))
+                        << segment.name << ", " << behind << " m behind its wall and " << across
+                        << " m across";
+                }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, Surroundings,
                          testing::Values("training", "level001", "level002", "level003"),
                          [](const auto& level) { return level.param; });

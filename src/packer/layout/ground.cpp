@@ -63,6 +63,37 @@ float coverAt(const Segment& segment, Vec3 point)
     return height > 0 ? height : kWaterLevel;
 }
 
+/// The hill behind a tunnel's mouth: it rises over the back of the wall and its wings, so that the wall shows
+/// only its face, and falls away gently behind it. Nothing in front of any mouth is raised; -FLT_MAX where
+/// there is no such hill.
+float moundAt(const Layout& layout, Vec3 point)
+{
+    constexpr float kAboveCoping = 1.2f;
+    constexpr float kCoping = 0.7f;
+    constexpr float kHalfCoping = kPortalWall.halfTop + 0.5f;
+    constexpr float kWallBack = kPortalWall.depth + 0.3f;
+    constexpr float kLevelBehind = 8;
+    constexpr float kFall = 0.3f;
+    constexpr float kWidening = 1;
+    constexpr float kReach = 60;
+    constexpr float kTop = kPortalWall.height + kCoping + kAboveCoping;
+
+    float height = -FLT_MAX;
+    for (const Segment& segment : layout.segments)
+        for (const Pose mouth : segment.mouths()) {
+            if (planDistance(point, mouth.position) > kReach)
+                continue;
+            const Vec3 local = mouth.toLocal(point);
+            if (local.z < kWallBack && std::abs(local.x) < kReach / 2)
+                return -FLT_MAX;
+            const float behind = local.z - kWallBack;
+            const float aside = std::abs(local.x) - kHalfCoping - kWidening * behind;
+            const float along = kTop - kFall * std::max(0.0f, behind - kLevelBehind);
+            height = std::max(height, std::min(along, kTop - kPortalWall.slope * aside));
+        }
+    return height;
+}
+
 float shapeAt(const Layout& layout, Vec3 point, Dice& dice)
 {
     constexpr float kUnevenness = 0.7f;
@@ -73,7 +104,7 @@ float shapeAt(const Layout& layout, Vec3 point, Dice& dice)
     height = std::min(height, valleysAt(layout.landscape, point));
     for (const Segment& segment : layout.segments)
         height = std::max(height, coverAt(segment, point));
-    return height;
+    return std::max(height, moundAt(layout, point));
 }
 
 /// Chooses the corners of the facets: first where the ground has an edge to keep, then all over.
@@ -85,6 +116,9 @@ public:
         for (const Segment& segment : layout.segments)
             for (const Pose mouth : segment.mouths())
                 surveyMouth(mouth);
+        for (const Segment& segment : layout.segments)
+            for (const Pose mouth : segment.mouths())
+                surveyBehindMouth(mouth);
         for (const River& river : layout.landscape.rivers) {
             for (const float offset : {river.width / 2, river.width / 2 + kBankWidth})
                 surveyRound(river.path, offset);
@@ -130,6 +164,15 @@ private:
         for (int post = -kPosts; post <= kPosts; ++post)
             for (const float depth : {kStepFoot, kStepTop})
                 add(mouth.moved(depth, static_cast<float>(post) * kSpacing).position, 0.6f);
+    }
+
+    /// Close behind the wall, where the hill is to come right up to its back.
+    void surveyBehindMouth(Pose mouth)
+    {
+        constexpr float kBehindWall = kPortalWall.depth + 0.6f;
+        for (const auto& [depth, spacing] : {std::pair{kBehindWall, 1.5f}, {kBehindWall + 3, 3.0f}})
+            for (float across = -12; across <= 12; across += spacing)
+                add(mouth.moved(depth, across).position, spacing * 0.4f);
     }
 
     void surveyAlong(const Path& path, float offset)
