@@ -11,33 +11,9 @@ namespace {
 
 constexpr float kFacetSize = 7;
 constexpr float kTrackVerge = 7;
-constexpr float kCuttingSlope = 0.9f;
-constexpr float kBankWidth = 3;
 // Inside a portal's wall the ground steps up from the track to the hill, between these two depths.
 constexpr float kStepFoot = 1.7f;
 constexpr float kStepTop = 2.7f;
-
-float hillsAt(const Landscape& landscape, Vec3 point)
-{
-    float height = 0;
-    for (const Hill& hill : landscape.hills) {
-        const float inwards = std::max(0.0f, 1 - planDistance(point, hill.centre) / hill.radius);
-        height += hill.height * inwards * inwards * (3 - 2 * inwards);
-    }
-    return height;
-}
-
-float valleysAt(const Landscape& landscape, Vec3 point)
-{
-    // Points along the shore are laid exactly on it, and are to count as water.
-    constexpr float kShore = 0.3f;
-    float height = FLT_MAX;
-    for (const River& river : landscape.rivers) {
-        const float ashore = std::max(0.0f, river.path.distanceTo(point) - river.width / 2 - kShore);
-        height = std::min(height, kWaterLevel * (1 - ashore / (kBankWidth - kShore)));
-    }
-    return height;
-}
 
 /// The earth over a segment's hidden track. Towards a mouth it narrows to the outline of the wall.
 float coverAt(const Segment& segment, Vec3 point)
@@ -206,6 +182,28 @@ private:
 
 } // namespace
 
+float hillsAt(const Landscape& landscape, Vec3 point)
+{
+    float height = 0;
+    for (const Hill& hill : landscape.hills) {
+        const float inwards = std::max(0.0f, 1 - planDistance(point, hill.centre) / hill.radius);
+        height += hill.height * inwards * inwards * (3 - 2 * inwards);
+    }
+    return height;
+}
+
+float valleysAt(const Landscape& landscape, Vec3 point)
+{
+    // Points along the shore are laid exactly on it, and are to count as water.
+    constexpr float kShore = 0.3f;
+    float height = FLT_MAX;
+    for (const River& river : landscape.rivers) {
+        const float ashore = std::max(0.0f, river.path.distanceTo(point) - river.width / 2 - kShore);
+        height = std::min(height, kWaterLevel * (1 - ashore / (kBankWidth - kShore)));
+    }
+    return height;
+}
+
 float distanceToRectangle(Pose middle, Vec2 size, Vec3 point)
 {
     const Vec3 local = middle.toLocal(point);
@@ -228,7 +226,7 @@ bool keepsOffWays(const Layout& layout, Vec3 point, float reach)
 
 float distanceToWorks(const Layout& layout, Vec3 point)
 {
-    constexpr float kVerge = 2.5f;
+    constexpr float kVerge = kWorksVerge;
     float nearest = FLT_MAX;
     for (const Segment& segment : layout.segments)
         if (segment.isOpen())
@@ -253,11 +251,16 @@ Ground::Ground(const Layout& layout)
 
 float Ground::heightAt(Vec3 point) const
 {
+    return heightOnFacets(facets_, point);
+}
+
+float heightOnFacets(std::span<const Facet> facets, Vec3 point)
+{
     constexpr float kOnEdge = -1e-3f;
     const auto area = [&point](const Vec3& a, const Vec3& b) {
         return (a.z - point.z) * (b.x - point.x) - (a.x - point.x) * (b.z - point.z);
     };
-    for (const auto& [a, b, c] : facets_) {
+    for (const auto& [a, b, c] : facets) {
         const float forA = area(b, c);
         if (forA < kOnEdge)
             continue;
