@@ -51,6 +51,8 @@ float moundAt(const Layout& layout, Vec3 point)
     constexpr float kLevelBehind = 8;
     constexpr float kFall = 0.3f;
     constexpr float kWidening = 1;
+    constexpr float kGentlest = 0.7f;
+    constexpr float kEasing = 0.12f;
     constexpr float kReach = 60;
     constexpr float kTop = kPortalWall.height + kCoping + kAboveCoping;
 
@@ -65,7 +67,9 @@ float moundAt(const Layout& layout, Vec3 point)
             const float behind = local.z - kWallBack;
             const float aside = std::abs(local.x) - kHalfCoping - kWidening * behind;
             const float along = kTop - kFall * std::max(0.0f, behind - kLevelBehind);
-            height = std::max(height, std::min(along, kTop - kPortalWall.slope * aside));
+            // As steep as the wings at the wall, and gentler further back.
+            const float slope = std::max(kGentlest, kPortalWall.slope - kEasing * behind);
+            height = std::max(height, std::min(along, kTop - slope * aside));
         }
     return height;
 }
