@@ -132,13 +132,16 @@ constexpr float kNearCountry = 2000;
 // How far each ring lies from the board's edge, from the near country out; the last one is beyond any fog.
 constexpr std::array kFarRings{kNearCountry, 4000.f, 8000.f, 20000.f, 60000.f, 200000.f};
 
-/// Straight on from an end of a path that reaches the board's edge, out through the near country.
+/// Straight on from an end of a path that reaches the board's edge and points away from it, out through the
+/// near country.
 std::vector<Path> continuations(const Layout& layout, const Path& path)
 {
     constexpr float kAtTheEdge = 1;
+    const Rings rings(layout);
     std::vector<Path> onwards;
     for (const Pose end : {path.start().reversed(), path.end()})
-        if (!layout.isOnBoard(end.position, kAtTheEdge))
+        if (!layout.isOnBoard(end.position, kAtTheEdge) &&
+            rings.beyond(end.moved(1).position) > rings.beyond(end.position))
             onwards.push_back(Path(end).straight(kNearCountry * 1.2f));
     return onwards;
 }
