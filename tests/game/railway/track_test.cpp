@@ -182,6 +182,31 @@ TEST(Signals, ShowTheirStateWithLampsOrAnArm)
     EXPECT_EQ(arm.worldMatrix().translation(), (Vec3{1, 2, 3}));
 }
 
+// A head's lamps are taken in the order of its parts until it has one of each colour.
+TEST(Signals, TakeTheirLampsInTurnUntilTheyHaveBoth)
+{
+    Layout yard;
+    addPlainLine(yard);
+    const auto addHead = [&](const std::string& signal, std::initializer_list<std::string> lamps) -> auto&
+    {
+        SceneNode& head = yard.addTransform("tr:head");
+        yard.addMesh("ms:" + signal, {}, &head);
+        for (const std::string& lamp : lamps)
+            objectOfNode<Light>(&yard.addNode(lamp, ClassId::Light,
+                                              &yard.addTransform("tr:$ap_" + lamp.substr(3), {}, &head)))
+                ->setOn(false);
+        return head;
+    };
+    const SceneNode& twoRedFirst = addHead("sem1|railA|railB", {"lt:red_a", "lt:red_b", "lt:green"});
+    const SceneNode& redAfterBoth = addHead("sem2|railIn|railA", {"lt:red_a", "lt:green", "lt:red_b"});
+    yard.load("");
+
+    yard.clickSignal("sem1");
+    yard.clickSignal("sem2");
+    EXPECT_TRUE(!yard.isLit("lt:red_a", twoRedFirst) && yard.isLit("lt:red_b", twoRedFirst));
+    EXPECT_TRUE(yard.isLit("lt:red_a", redAfterBoth) && !yard.isLit("lt:red_b", redAfterBoth));
+}
+
 struct Crossings : testing::Test {
     Layout yard;
     SceneNode* post = nullptr;
