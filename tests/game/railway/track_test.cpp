@@ -1,3 +1,4 @@
+#include "engine/scene/geometry.h"
 #include "engine/scene/value_stream.h"
 #include "game/railway/track/junction.h"
 #include "game/railway/track/semaphore.h"
@@ -292,6 +293,22 @@ TEST_F(Crossings, ThatNameAnUnknownSegmentDoNothing)
     EXPECT_EQ(yard.logged("Could not find crossing segment 'prej1'/'railZ'!"), 1);
     yard.spawn("diesel", "railIn", "railOut");
     EXPECT_THAT(watchLamps(), testing::IsEmpty());
+}
+
+TEST(Overlays, OfASegmentShorterThanOneSectionHaveNoTriangles)
+{
+    Layout yard;
+    yard.addRail("vyh2_pth1", {0, 10}, {1.5f, 10});
+    yard.addRail("vyh2_pth2", {0, 10}, {1.5f, 11});
+    yard.load("");
+
+    Mesh& overlay = *meshOfNode(nodesNamed("mesh:segment_vis").at(0));
+    ASSERT_EQ(overlay.subsetCount(), 1);
+    EXPECT_EQ(overlay.subset(0)->material()->param(MaterialSlot::Colour).colour(),
+              (Colour32{85, 170, 51, 255}));
+    const auto& ridge = static_cast<const engine::Geometry&>(*overlay.subset(0)->geometry()).vertices();
+    EXPECT_EQ(ridge.positions.size(), 3u);
+    EXPECT_TRUE(ridge.indices.empty());
 }
 
 TEST(SegmentDescriptor, CarriesASegmentThroughAStream)
