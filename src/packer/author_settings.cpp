@@ -59,7 +59,7 @@ fs::path openLevelsUpTo(const fs::path& userFolder, std::string_view package)
     fs::rename(userFolder / draft, file, error);
     if (error)
         throw PackError({file}, "cannot be written: " + error.message());
-    return file;
+    return fs::absolute(file);
 }
 
 } // namespace ferrovane::packer
