@@ -22,8 +22,9 @@ TEST(Author, PlaysANewLevelAtOnceWithTheUserFolderThatThePackerOpens)
 
     const TempFolder game;
     const TempFolder player;
-    const Outcome pack = runProgram(
-        {buildFolder() / "ferrovane-pack", sources.path(), game / "data", "--open-levels", player.path()});
+    // As the build runs it: the font and SVG libraries keep their caches until the process ends.
+    const Outcome pack = runProgram({"env", "ASAN_OPTIONS=detect_leaks=0", buildFolder() / "ferrovane-pack",
+                                     sources.path(), game / "data", "--open-levels", player.path()});
     ASSERT_EQ(pack.status, 0) << pack.log;
 
     std::string script = script::toMainMenu() + script::toLevelSelect(GameMode::TimeAttack);
