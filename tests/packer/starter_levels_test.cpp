@@ -8,6 +8,7 @@
 #include "game/railway/track/rail_network.h"
 #include "game/railway/track/rail_segment.h"
 #include "game/railway/track/switch.h"
+#include "game/railway/trains/train.h"
 #include "packer/layout/levels.h"
 #include "packer/layout/read_layout.h"
 #include "packer/source_files.h"
@@ -26,13 +27,21 @@ using namespace std::chrono_literals;
 class RunningLevel {
 public:
     RunningLevel(const std::string& name, SpawnMode mode)
-        : layout(readLayout(TomlValue::load(FERROVANE_DATA_SOURCES "/levels/" + name + ".toml")))
+        : name_(name), mode_(mode),
+          layout(readLayout(TomlValue::load(FERROVANE_DATA_SOURCES "/levels/" + name + ".toml")))
     {
         host.data.linkStarterData();
-        EXPECT_TRUE(host.engine.loadPackage("trains_us.pkg") && host.engine.loadPackage(name + ".pkg"));
-        EXPECT_TRUE(loadLevel("us", name + ".pkg", mode, nullptr));
+        load();
         host.framesPerSecond = 20;
         host.onTick = updateLevel;
+    }
+
+    /// Loads it anew, as it was at the start.
+    void reload()
+    {
+        unloadLevel();
+        host.engine.beginLoading();
+        load();
     }
 
     ~RunningLevel()
@@ -54,6 +63,17 @@ public:
         return pick.hits().empty() || mouse.y > 1050 ? nullptr : pick.hits().front().node;
     }
 
+private:
+    void load()
+    {
+        EXPECT_TRUE(host.engine.loadPackage("trains_us.pkg") && host.engine.loadPackage(name_ + ".pkg"));
+        EXPECT_TRUE(loadLevel("us", name_ + ".pkg", mode_, nullptr));
+    }
+
+    std::string name_;
+    SpawnMode mode_;
+
+public:
     test::TestHost host;
     const Layout layout;
 };
@@ -93,6 +113,65 @@ TEST(Intro, KeepsItsTrainsRunningAndWorksItsCrossingWithNobodyPlaying)
     const int before = LevelRules::instance().spawnedCount;
     intro.host.run(60s);
     EXPECT_GE(LevelRules::instance().spawnedCount - before, 4);
+}
+
+/// A train that the level may send in at that entry, led by a locomotive of its own kind.
+struct Arrival {
+    std::string entry;
+    std::string neighbour;
+    std::string composition;
+    std::string run;
+};
+
+/// Every entry of the level, with each locomotive that may lead a train in there.
+std::vector<Arrival> arrivalsOf()
+{
+    const LevelRules& rules = LevelRules::instance();
+    std::vector<Arrival> arrivals;
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const IoPair& pair : rules.ioPairs) {
+        for (const PredefTrain& train : rules.predefTrains) {
+            const std::string locomotive = train.composition.substr(0, train.composition.find(' '));
+            if ((!train.pairs.empty() && !train.pairs.contains(&pair)) ||
+                !seen.emplace(pair.entry->name(), locomotive).second)
+                continue;
+            arrivals.push_back({pair.entry->name(), pair.entry->neighbour()->name(), train.composition,
+                                pair.exit->name() + " " + pair.options});
+        }
+    }
+    return arrivals;
+}
+
+TEST_P(StarterLevel, ShowsATrainThatWaitsAtItsEntryFromItsFollowCamera)
+{
+    constexpr float kAboveTheHud = 1058;
+    constexpr float kHalfWayIn = 0.5f; // where the level's spawning puts a train on its entry
+    RunningLevel level(GetParam(), SpawnMode::TimeAttack);
+    const std::vector<Arrival> arrivals = arrivalsOf();
+    EXPECT_FALSE(arrivals.empty());
+    for (const Arrival& arrival : arrivals) {
+        SCOPED_TRACE(arrival.entry + ": " + arrival.composition);
+        level.reload();
+        LevelRules::instance().setSpawnPause(LevelRules::kGameScreenPause, true);
+        RailNetwork& network = RailNetwork::instance();
+        ASSERT_TRUE(network.spawnTrain(arrival.entry, arrival.composition, arrival.neighbour, kHalfWayIn,
+                                       arrival.run));
+        const Train& train = *network.trains().back();
+        level.host.run(2s); // it counts as standing until it first moves
+        ASSERT_TRUE(level.host.runUntil([&] { return train.isStopped(); }, 60s));
+        ASSERT_EQ(train.position().segment, train.startSegment()) << "it waits at its entry signal";
+
+        EXPECT_TRUE(train.isEntryClear());
+        level.host.engine.setLayerCamera(DisplayLayer::World, handleOf(train.cameraNode()));
+        // The first mesh below the train is its locomotive's body, and the first below its icon anchor its
+        // first icon.
+        for (const char* part : {"train", "tfm:icon"}) {
+            EXPECT_EQ(level.host.play(std::string("try aim ") + part), "") << part;
+            const Vec3 mouse = level.host.engine.pointer().mousePosition();
+            EXPECT_LT(mouse.y, kAboveTheHud) << part;
+            EXPECT_NEAR(mouse.x, 800, 400) << part;
+        }
+    }
 }
 
 /// The text of the first block of that language in the guide to making a level.
