@@ -32,17 +32,6 @@ void expectNearTheMiddle(const Outcome& outcome, std::size_t flights)
     }
 }
 
-/// The training level comes first; each later one is a step further in the level list.
-std::string toLevel(int steps)
-{
-    if (steps == 0)
-        return toTraining() + skipTutorial();
-    std::string lines = toMainMenu() + toLevelSelect(GameMode::FreeRun);
-    for (int i = 0; i < steps; ++i)
-        lines += selectNextLevel();
-    return lines + startLevel();
-}
-
 struct Flights : testing::TestWithParam<int> {};
 
 TEST_P(Flights, EndWithTheGoalInViewFromTheOpeningView)

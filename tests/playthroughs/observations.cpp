@@ -71,6 +71,16 @@ std::string skipTutorial()
     return choose("Skip the whole tutorial") + choose("Skip");
 }
 
+std::string toLevel(int steps)
+{
+    if (steps == 0)
+        return toTraining() + skipTutorial();
+    std::string lines = toMainMenu() + toLevelSelect(GameMode::FreeRun);
+    for (int i = 0; i < steps; ++i)
+        lines += selectNextLevel();
+    return lines + startLevel();
+}
+
 } // namespace script
 
 } // namespace ferrovane::test

@@ -29,6 +29,9 @@ std::string hold(std::string_view key, double seconds);
 std::string toTraining();
 /// From a step of the tutorial.
 std::string skipTutorial();
+/// From the program's start into a starter level, with every level unlocked. The training level comes first,
+/// past its tutorial; each later one is a step further in the free run's list of levels.
+std::string toLevel(int steps);
 
 } // namespace script
 
