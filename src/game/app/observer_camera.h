@@ -79,11 +79,14 @@ private:
     // observer_camera.cpp
     /// 1, -1, or 0 when both or neither are held.
     float axis(Motion positive, Motion negative) const;
+    /// How many steps the frame takes.
+    int takeSteps(double frameTime);
+    void step(double time, float dragShare);
     float damping(float dt) const;
-    void rotate(float dt);
-    Vec3 steer(float dt);
+    void rotate(float dt, Vec3 dragged);
+    Vec3 steer(float dt, Vec3 dragged);
     float takeWheelTurn(float dt);
-    float startUpRamp() const;
+    float startUpRamp(double time) const;
     Vec3 fly(Vec3 move, float dt);
     void moveBy(Vec3 move);
     void keepMomentum(Vec3 move, float dt);
@@ -98,11 +101,13 @@ private:
 
     CameraPose pose_;
     CameraFlight flight_;
-    // Momentum counts by the frame, not by the second.
+    // Momentum counts by the step, not by the second.
     Vec3 velocity_;
     float pitchVelocity_ = 0;
     float yawVelocity_ = 0;
     double lastIdleTime_ = 0;
+    /// The time that the steps have run behind the frames, or ahead of them: at most half a step.
+    double stepBalance_ = 0;
 
     unsigned flags_ = 0;
     bool ctrlHeld_ = false;
