@@ -86,9 +86,8 @@ void ObserverCamera::setPose(const Matrix4& matrix)
 void ObserverCamera::update()
 {
     clock_.tick();
-    const double now = clock_.totalTime();
-    for (int left = takeSteps(clock_.frameTime()); left > 0; --left)
-        step(now - (left - 1) * kStepSeconds, 1 / static_cast<float>(left));
+    for (int left = takeSteps(clock_.latestFrameTime()); left > 0; --left)
+        step(1 / static_cast<float>(left));
 
     const Matrix4 matrix = pose_.matrix();
     place(matrix);
@@ -96,8 +95,9 @@ void ObserverCamera::update()
         updateSoundListener(matrix);
 }
 
-// The steps keep pace with the frames: a frame takes as many as fit into the time that it stands for,
-// rounded, and what is left over goes to the next.
+// The steps keep pace with the time that passes: a frame takes as many as fit into its own time, rounded, and
+// what is left over goes to the next. Its own, not the smoothed one, or a change of frame rate would speed
+// the camera up or slow it down for a while.
 int ObserverCamera::takeSteps(double frameTime)
 {
     if (!std::isfinite(frameTime))
@@ -109,19 +109,20 @@ int ObserverCamera::takeSteps(double frameTime)
     return steps;
 }
 
-// One step, which ends at that time. A drag's motion is shared out among the frame's steps, so that each
-// step gets what it would get at one step a frame.
-void ObserverCamera::step(double time, float dragShare)
+// A drag's motion is shared out among the frame's steps, so that each step gets what it would get at one step
+// a frame.
+void ObserverCamera::step(float dragShare)
 {
+    stepTime_ += kStepSeconds;
     if (flags_ == 0 && !flight_.isFlying())
-        lastIdleTime_ = time;
+        lastIdleTime_ = stepTime_;
     if (flags_ != 0 || activeDrag())
         flight_.cancel();
 
     DragState* drag = activeDrag();
     const Vec3 dragged = drag ? drag->accumulated * dragShare : Vec3{};
     rotate(kStep, dragged);
-    const Vec3 move = fly(steer(kStep, dragged) * startUpRamp(time), kStep);
+    const Vec3 move = fly(steer(kStep, dragged) * startUpRamp(), kStep);
     moveBy(move);
     keepMomentum(move, kStep);
     if (drag) {
@@ -192,9 +193,9 @@ float ObserverCamera::takeWheelTurn(float dt)
     return take(wheelUpTimer_) - take(wheelDownTimer_);
 }
 
-float ObserverCamera::startUpRamp(double time) const
+float ObserverCamera::startUpRamp() const
 {
-    const auto held = static_cast<float>(time - lastIdleTime_);
+    const auto held = static_cast<float>(stepTime_ - lastIdleTime_);
     const bool startingUp = flags_ != 0 && held > 0 && held < kRampSeconds;
     return startingUp ? held * kRampRate * angularSpeed_ + kRampStart : 1;
 }

@@ -81,12 +81,12 @@ private:
     float axis(Motion positive, Motion negative) const;
     /// How many steps the frame takes.
     int takeSteps(double frameTime);
-    void step(double time, float dragShare);
+    void step(float dragShare);
     float damping(float dt) const;
     void rotate(float dt, Vec3 dragged);
     Vec3 steer(float dt, Vec3 dragged);
     float takeWheelTurn(float dt);
-    float startUpRamp(double time) const;
+    float startUpRamp() const;
     Vec3 fly(Vec3 move, float dt);
     void moveBy(Vec3 move);
     void keepMomentum(Vec3 move, float dt);
@@ -105,8 +105,11 @@ private:
     Vec3 velocity_;
     float pitchVelocity_ = 0;
     float yawVelocity_ = 0;
+    /// The time of the camera's steps, and of the last one in which it stood idle.
+    double stepTime_ = 0;
     double lastIdleTime_ = 0;
-    /// The time that the steps have run behind the frames, or ahead of them: at most half a step.
+    /// How far the steps have fallen behind the time that has passed, or run ahead of it: at most half a
+    /// step.
     double stepBalance_ = 0;
 
     unsigned flags_ = 0;

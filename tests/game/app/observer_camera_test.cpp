@@ -154,6 +154,13 @@ TEST_F(FreeCamera, GoesAsFarInASecondAtAnyFrameRate)
         run(1s);
         engine.execute(stem + "_up");
     };
+    // Where the camera was when the key was released, after it has come to rest.
+    const auto glideAfter = [&](const std::string& stem) {
+        holdForASecond(stem);
+        const CameraPose released = pose;
+        run(3s);
+        return released;
+    };
     const auto turned = [&](float startYaw) {
         return std::abs(std::remainder(pose.yaw - startYaw, 2 * kPi));
     };
@@ -175,25 +182,13 @@ TEST_F(FreeCamera, GoesAsFarInASecondAtAnyFrameRate)
              holdForASecond("step_forward");
              return from(kStart);
          }},
-        {"the glide after it, cm",
-         [&] {
-             holdForASecond("step_forward");
-             const Vec3 released = pose.position;
-             run(3s);
-             return from(released);
-         }},
+        {"the glide after it, cm", [&] { return from(glideAfter("step_forward").position); }},
         {"a turn, radians",
          [&] {
              holdForASecond("rot_left");
              return turned(0);
          }},
-        {"the turn's glide, radians",
-         [&] {
-             holdForASecond("rot_left");
-             const float released = pose.yaw;
-             run(3s);
-             return turned(released);
-         }},
+        {"the turn's glide, radians", [&] { return turned(glideAfter("rot_left").yaw); }},
         {"a drag, cm",
          [&] {
              drag(120);
@@ -225,6 +220,17 @@ TEST_F(FreeCamera, GoesAsFarInASecondAtAnyFrameRate)
             EXPECT_NEAR(figure, reference->second, std::abs(reference->second) * 0.05f);
         }
     }
+
+    // The clock smooths the frame time over several frames; the camera keeps pace with the time itself.
+    framesPerSecond = 20;
+    putAt({kStart});
+    engine.execute("step_forward_down");
+    run(0.5s);
+    framesPerSecond = 60;
+    run(0.5s);
+    engine.execute("step_forward_up");
+    EXPECT_NEAR(from(kStart), atSixty["a key held, cm"], atSixty["a key held, cm"] * 0.05f)
+        << "from 20 frames a second to 60 while the key is held";
 }
 
 TEST_F(FreeCamera, DragsPanAndRotateWithThePointerHeldInPlace)
