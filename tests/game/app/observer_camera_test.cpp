@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <map>
+
 namespace ferrovane::test {
 namespace {
 
@@ -139,6 +143,94 @@ TEST_F(FreeCamera, TheWheelGivesOnePushWhoseStrengthTheConsoleSets)
 
     play("ob_speed 3e38\nob_ang_speed 3e38\nob_sp_factor 3e38\nstep_in_down\nrot_left_down\nwait 0.2");
     EXPECT_TRUE(isFinite(listenerMatrix()));
+}
+
+TEST_F(FreeCamera, GoesAsFarInASecondAtAnyFrameRate)
+{
+    // Each motion goes as far, or turns as far, at any frame rate as it does at 60 frames a second.
+    const auto from = [&](Vec3 start) { return length(pose.position - start); };
+    const auto holdForASecond = [&](const std::string& stem) {
+        engine.execute(stem + "_down");
+        run(1s);
+        engine.execute(stem + "_up");
+    };
+    // Where the camera was when the key was released, after it has come to rest.
+    const auto glideAfter = [&](const std::string& stem) {
+        holdForASecond(stem);
+        const CameraPose released = pose;
+        run(3s);
+        return released;
+    };
+    const auto turned = [&](float startYaw) {
+        return std::abs(std::remainder(pose.yaw - startYaw, 2 * kPi));
+    };
+    // The pointer comes back to where the drag began after each move: 120 UI units a second, in even moves.
+    const auto drag = [&](int units) {
+        const int frames = static_cast<int>(framesPerSecond);
+        std::string moves = "move 800 600\ndown mbtn_1\n";
+        for (int frame = 0; frame < frames; ++frame)
+            moves += "move " + std::to_string(800 + units / frames) + " 600\n";
+        play(moves + "up mbtn_1");
+    };
+    struct Motion {
+        const char* story;
+        std::function<float()> figure;
+    };
+    const Motion motions[] = {
+        {"a key held, cm",
+         [&] {
+             holdForASecond("step_forward");
+             return from(kStart);
+         }},
+        {"the glide after it, cm", [&] { return from(glideAfter("step_forward").position); }},
+        {"a turn, radians",
+         [&] {
+             holdForASecond("rot_left");
+             return turned(0);
+         }},
+        {"the turn's glide, radians", [&] { return turned(glideAfter("rot_left").yaw); }},
+        {"a drag, cm",
+         [&] {
+             drag(120);
+             return from(kStart);
+         }},
+        {"a notch of the wheel, cm",
+         [&] {
+             play("wheel 1");
+             run(2s);
+             return from(kStart);
+         }},
+        {"a flight's stand-off, cm",
+         [&] {
+             camera.flyTo({30000, 0, 21000, 1});
+             run(3s);
+             return std::hypot(pose.position.x - 30000, pose.position.z - 21000);
+         }},
+    };
+
+    std::map<std::string, float> atSixty;
+    for (const double rate : {60, 40, 30, 24, 20}) {
+        framesPerSecond = rate;
+        run(1s);
+        for (const Motion& motion : motions) {
+            SCOPED_TRACE(testing::Message() << motion.story << " at " << rate << " frames a second");
+            putAt({kStart});
+            const float figure = motion.figure();
+            const auto [reference, isNew] = atSixty.emplace(motion.story, figure);
+            EXPECT_NEAR(figure, reference->second, std::abs(reference->second) * 0.05f);
+        }
+    }
+
+    // The clock smooths the frame time over several frames; the camera keeps pace with the time itself.
+    framesPerSecond = 20;
+    putAt({kStart});
+    engine.execute("step_forward_down");
+    run(0.5s);
+    framesPerSecond = 60;
+    run(0.5s);
+    engine.execute("step_forward_up");
+    EXPECT_NEAR(from(kStart), atSixty["a key held, cm"], atSixty["a key held, cm"] * 0.05f)
+        << "from 20 frames a second to 60 while the key is held";
 }
 
 TEST_F(FreeCamera, DragsPanAndRotateWithThePointerHeldInPlace)
