@@ -109,7 +109,7 @@ void CameraFlight::start(const CameraPose& from, Vec3 point, float aboveGoal)
         return;
 
     goal_ = point;
-    aiming_ = false;
+    flying_ = aiming_ = false;
     step_ = way;
     remaining_ = length(way);
     pitchDelta_ = kFlyPitch - from.pitch;

@@ -76,9 +76,12 @@ void ObserverCamera::setPose(const Matrix4& matrix)
     place(matrix);
 }
 
-// Letting the train go hands this camera the pose of the train's camera, as a key press does.
+// Letting the train go hands this camera the pose of the train's camera, as a key press does. A flight
+// that the new one replaces ends in a dead stop, as if it had arrived.
 void ObserverCamera::flyTo(const Vec4& point)
 {
+    if (flight_.isFlying())
+        velocity_ = {};
     RailNetwork& network = RailNetwork::instance();
     const bool fromTheTrain = network.followedTrain() != nullptr;
     network.followTrain(nullptr);

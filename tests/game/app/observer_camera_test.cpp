@@ -289,6 +289,23 @@ TEST_F(FreeCamera, TurnsToFaceAGoalThatItsFlightLeftOffTheMiddle)
     }
 }
 
+TEST_F(FreeCamera, ASecondFlyToWithinReachEndsTheFirstWhereItStands)
+{
+    putAt({{0, 7000, 0}, 0, 0.7f});
+    camera.flyTo({0, 0, 60000, 1});
+    run(0.2s);
+    // Ahead, a little short of where a flight would stop.
+    const Vec3 goal = pose.position + Vec3{0, -7000, 0.9f * 7000 * 0.7265425f};
+    camera.flyTo({goal.x, goal.y, goal.z, 1});
+    const Vec3 there = pose.position;
+    run(3s);
+
+    expectNear(pose.position, there, 1);
+    const Vec2 shown = placeInPicture(pose, goal);
+    EXPECT_LT(std::abs(shown.x), 0.01f);
+    EXPECT_LT(std::abs(shown.y), 0.2f);
+}
+
 TEST_F(FreeCamera, FliesFromAFollowedTrainsCameraUpClearOfTheLine)
 {
     onlooker.poseTaker = [this](const Matrix4& matrix) { camera.setPose(matrix); };
