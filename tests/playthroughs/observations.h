@@ -2,6 +2,8 @@
 
 #include "playthroughs/playthrough.h"
 
+#include <optional>
+
 namespace ferrovane::test {
 
 /// What each `print NAME` of the run gave, in order.
@@ -15,6 +17,9 @@ struct Sight {
     friend bool operator==(const Sight&, const Sight&) = default;
 };
 std::vector<Sight> printedSights(const Outcome& outcome);
+/// What a `print places ...` gave: a place in the picture for each node, none for one out of view.
+using Places = std::vector<std::optional<Vec2>>;
+std::vector<Places> printedPlaces(const Outcome& outcome, std::string_view what);
 std::vector<Vec2> printedPointers(const Outcome& outcome);
 
 namespace script {

@@ -11,7 +11,7 @@
 namespace ferrovane {
 namespace {
 
-constexpr float kSteepestPitch = 1.4922565f;
+constexpr float kSteepestPitch = CameraPose::kSteepestPitch;
 constexpr float kKeyTurnRate = 0.3f;
 // For each UI unit of a drag.
 constexpr float kDragRadians = 0.006666667f;
@@ -81,6 +81,19 @@ void ObserverCamera::setPose(const Matrix4& matrix)
 {
     pose_ = CameraPose::fromMatrix(matrix);
     place(matrix);
+}
+
+// Letting the train go hands this camera the pose of the train's camera, as a key press does. A flight
+// that the new one replaces ends in a dead stop, as if it had arrived.
+void ObserverCamera::flyTo(const Vec4& point)
+{
+    if (flight_.isFlying())
+        velocity_ = {};
+    RailNetwork& network = RailNetwork::instance();
+    const bool fromTheTrain = network.followedTrain() != nullptr;
+    network.followTrain(nullptr);
+    flight_.start(pose_, point.xyz(),
+                  fromTheTrain ? CameraFlight::kClearAboveGoal : CameraFlight::kLowestAboveGoal);
 }
 
 void ObserverCamera::update()

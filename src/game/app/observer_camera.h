@@ -25,8 +25,9 @@ public:
 
     const CameraPose& pose() const { return pose_; }
     void setPose(const Matrix4& matrix);
-    /// Any input that moves the camera ends the flight.
-    void flyTo(const Vec4& point) { flight_.start(pose_, point.xyz()); }
+    /// Any input that moves the camera ends the flight. A followed train is let go, and the flight starts
+    /// from its camera.
+    void flyTo(const Vec4& point);
     /// As if every key and button had been released.
     void stop();
 
