@@ -1,3 +1,4 @@
+#include "base/format.h"
 #include "engine/scene/mesh.h"
 #include "engine/scene/node.h"
 #include "engine/scene/view.h"
@@ -12,6 +13,7 @@
 #include "game/railway/track/rail_network.h"
 #include "game/railway/track/rail_segment.h"
 #include "game/railway/track/switch.h"
+#include "game/railway/trains/train.h"
 #include "packer/layout/levels.h"
 #include "packer/layout/read_layout.h"
 #include "packer/layout/rolling_stock.h"
@@ -34,13 +36,21 @@ using namespace std::chrono_literals;
 class RunningLevel {
 public:
     RunningLevel(const std::string& name, SpawnMode mode)
-        : layout(readLayout(TomlValue::load(FERROVANE_DATA_SOURCES "/levels/" + name + ".toml")))
+        : name_(name), mode_(mode),
+          layout(readLayout(TomlValue::load(FERROVANE_DATA_SOURCES "/levels/" + name + ".toml")))
     {
         host.data.linkStarterData();
-        EXPECT_TRUE(host.engine.loadPackage("trains_us.pkg") && host.engine.loadPackage(name + ".pkg"));
-        EXPECT_TRUE(loadLevel("us", name + ".pkg", mode, nullptr));
+        load();
         host.framesPerSecond = 20;
         host.onTick = updateLevel;
+    }
+
+    /// Loads it anew, as it was at the start.
+    void reload()
+    {
+        unloadLevel();
+        host.engine.beginLoading();
+        load();
     }
 
     ~RunningLevel()
@@ -62,6 +72,17 @@ public:
         return pick.hits().empty() || mouse.y > 1050 ? nullptr : pick.hits().front().node;
     }
 
+private:
+    void load()
+    {
+        EXPECT_TRUE(host.engine.loadPackage("trains_us.pkg") && host.engine.loadPackage(name_ + ".pkg"));
+        EXPECT_TRUE(loadLevel("us", name_ + ".pkg", mode_, nullptr));
+    }
+
+    std::string name_;
+    SpawnMode mode_;
+
+public:
     test::TestHost host;
     const Layout layout;
 };
@@ -187,6 +208,65 @@ TEST(Intro, KeepsItsTrainsRunningAndWorksItsCrossingWithNobodyPlaying)
     EXPECT_GE(LevelRules::instance().spawnedCount - before, 4);
 }
 
+/// A train that the level may send in at that entry, led by a locomotive of its own kind.
+struct Arrival {
+    std::string entry;
+    std::string neighbour;
+    std::string composition;
+    std::string run;
+};
+
+/// Every entry of the level, with each locomotive that may lead a train in there.
+std::vector<Arrival> arrivalsOf()
+{
+    const LevelRules& rules = LevelRules::instance();
+    std::vector<Arrival> arrivals;
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const IoPair& pair : rules.ioPairs) {
+        for (const PredefTrain& train : rules.predefTrains) {
+            const std::string locomotive = train.composition.substr(0, train.composition.find(' '));
+            if ((!train.pairs.empty() && !train.pairs.contains(&pair)) ||
+                !seen.emplace(pair.entry->name(), locomotive).second)
+                continue;
+            arrivals.push_back({pair.entry->name(), pair.entry->neighbour()->name(), train.composition,
+                                pair.exit->name() + " " + pair.options});
+        }
+    }
+    return arrivals;
+}
+
+TEST_P(StarterLevel, ShowsATrainThatWaitsAtItsEntryFromItsFollowCamera)
+{
+    constexpr float kAboveTheHud = 1058;
+    constexpr float kHalfWayIn = 0.5f; // where the level's spawning puts a train on its entry
+    RunningLevel level(GetParam(), SpawnMode::TimeAttack);
+    const std::vector<Arrival> arrivals = arrivalsOf();
+    EXPECT_FALSE(arrivals.empty());
+    for (const Arrival& arrival : arrivals) {
+        SCOPED_TRACE(arrival.entry + ": " + arrival.composition);
+        level.reload();
+        LevelRules::instance().setSpawnPause(LevelRules::kGameScreenPause, true);
+        RailNetwork& network = RailNetwork::instance();
+        ASSERT_TRUE(network.spawnTrain(arrival.entry, arrival.composition, arrival.neighbour, kHalfWayIn,
+                                       arrival.run));
+        const Train& train = *network.trains().back();
+        level.host.run(2s); // it counts as standing until it first moves
+        ASSERT_TRUE(level.host.runUntil([&] { return train.isStopped(); }, 60s));
+        ASSERT_EQ(train.position().segment, train.startSegment()) << "it waits at its entry signal";
+
+        EXPECT_TRUE(train.isEntryClear());
+        level.host.engine.setLayerCamera(DisplayLayer::World, handleOf(train.cameraNode()));
+        // The first mesh below the train is its locomotive's body, and the first below its icon anchor its
+        // first icon.
+        for (const char* part : {"train", "tfm:icon"}) {
+            EXPECT_EQ(level.host.play(std::string("try aim ") + part), "") << part;
+            const Vec3 mouse = level.host.engine.pointer().mousePosition();
+            EXPECT_LT(mouse.y, kAboveTheHud) << part;
+            EXPECT_NEAR(mouse.x, 800, 400) << part;
+        }
+    }
+}
+
 /// The text of the first block of that language in the guide to making a level.
 std::string guideExample(const std::string& language)
 {
@@ -226,6 +306,101 @@ TEST(Guide, ItsLevelPacksFromACopyOfTheDataAndFindsEveryTextureWithItsOwnSky)
     EXPECT_EQ(skies, std::set<std::string>{"skybox04_cubic"});
     EXPECT_EQ(host.logged("missing texture"), 0);
     unloadLevel();
+}
+
+/// A camera at `eye` that looks at `target`, upright.
+Matrix4 lookingAt(Vec3 eye, Vec3 target)
+{
+    const Vec3 forward = normalizeVec3(target - eye);
+    const Vec3 right = normalizeVec3(cross(kUp, forward));
+    return makeBasisMatrix(right, cross(forward, right), forward, eye);
+}
+
+/// Where a player aims at a signal: up its post, and over its head from below the lower lamp to above the
+/// upper.
+std::vector<Vec3> spotsOnSignal(const SceneNode& signal, const SceneNode& upright)
+{
+    constexpr float kHeadSpots[] = {-120, 0, 120};
+    constexpr float kPostSpots[] = {100, 250, 400};
+    std::vector<Vec3> spots;
+    const Vec3 foot = upright.worldMatrix().translation();
+    for (const float height : kPostSpots)
+        spots.push_back(foot + kUp * height);
+    for (const float along : kHeadSpots)
+        spots.push_back(transformPoint(signal.worldMatrix(), kUp * along));
+    return spots;
+}
+
+/// Whether the ray meets a mesh below that node that the player sees, short of that distance.
+bool meetsSomethingSeen(HostEngine& engine, const PickRay& ray, const SceneNode& root, float before)
+{
+    const Pick pick(engine.pickRay(ray, handleOf(&root)));
+    return std::ranges::any_of(pick.hits(), [before](const PickHit& hit) {
+        return hit.distance < before && meshOfNode(hit.node)->isDrawn();
+    });
+}
+
+/// From all round, near and far, high and low.
+std::vector<Vec3> eyesAround(Vec3 target)
+{
+    constexpr int kWays = 8;
+    constexpr float kDistances[] = {800, 1500, 3000};
+    constexpr float kRises[] = {0.15f, 0.4f, 0.7f};
+    std::vector<Vec3> eyes;
+    for (int way = 0; way < kWays; ++way) {
+        const float heading = 2 * kPi * static_cast<float>(way) / kWays;
+        for (const float distance : kDistances)
+            for (const float rise : kRises)
+                eyes.push_back(target + Vec3{std::sin(heading), rise, std::cos(heading)} * distance);
+    }
+    return eyes;
+}
+
+TEST_P(StarterLevel, SetsASignalThatIsClickedAnywhereOnItsPostOrHead)
+{
+    // Something that the player sees in front of the signal may take the click, such as another signal's
+    // post or head; nothing unseen may, and nothing behind it.
+    constexpr float kAboveTheHud = 1050.0f / 1200;
+    constexpr int kFewestClicks = 24; // each signal is in sight from most of the places
+    RunningLevel level(GetParam(), SpawnMode::TimeAttack);
+    HostEngine& engine = level.host.engine;
+    Transform& mount = *transformOfNode(level.host.addCamera("cam").parent());
+    const SceneNode& posts = *findNode("ms:signal_feet");
+    for (const Signal& signal : level.layout.signals) {
+        const SceneNode* node = findNode("tr:" + signal.key());
+        ASSERT_TRUE(node) << signal.name;
+        const SceneNode* upright = findNode("tr:upright", handleOf(node));
+        ASSERT_TRUE(upright) << signal.name;
+        const Vec3 head = node->worldMatrix().translation();
+        int clicks = 0;
+        for (const Vec3 eye : eyesAround(head)) {
+            mount.setMatrix(lookingAt(eye, head));
+            const engine::View view = level.host.engine.scene().view(DisplayLayer::World, 4.0f / 3).value();
+            for (const Vec3 spot : spotsOnSignal(*node, *upright)) {
+                const std::optional<Vec2> at = view.project(spot);
+                if (!at || at->y > kAboveTheHud)
+                    continue;
+                ++clicks;
+                const Pick pick(engine.pick(DisplayLayer::World, {at->x, at->y, 1}));
+                ASSERT_FALSE(pick.hits().empty()) << signal.name;
+                const PickHit& hit = pick.hits().front();
+                const SceneNode* owner = hit.node->parent() ? hit.node->parent()->parent() : nullptr;
+                if (owner == node)
+                    continue;
+                const std::string click =
+                    formatString("%s seen from %g %g %g, at %g %g %g", signal.name.c_str(), eye.x, eye.y,
+                                 eye.z, spot.x, spot.y, spot.z);
+                const float reach = length(spot - eye);
+                EXPECT_LT(hit.distance, reach) << click << " passes it by";
+                const PickRay ray = view.rayThrough(*at);
+                EXPECT_TRUE(meshOfNode(hit.node)->isDrawn() ||
+                            (owner && meetsSomethingSeen(engine, ray, *owner, reach)) ||
+                            meetsSomethingSeen(engine, ray, posts, reach))
+                    << click << " goes to the unseen " << hit.node->name();
+            }
+        }
+        EXPECT_GT(clicks, kFewestClicks) << signal.name;
+    }
 }
 
 } // namespace

@@ -50,6 +50,7 @@ void Tutorial::shutdown()
     listening_.reset();
     setTutorialSink(nullptr);
     saveState();
+    queue_.clear(); // it names steps that go now
     steps_.clear();
     enabled_ = false;
 }
@@ -85,10 +86,10 @@ void Tutorial::onLevelStart(ObserverCamera& camera)
             steps_[id].state = State::Off;
 }
 
+// The queue waits for the next level's start, which empties it.
 void Tutorial::onLevelEnd()
 {
     closeWindow();
-    emptyQueue();
     camera_ = nullptr;
 }
 

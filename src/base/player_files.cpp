@@ -1,4 +1,4 @@
-#include "game/core/user_files.h"
+#include "base/player_files.h"
 
 #include <algorithm>
 
@@ -12,6 +12,14 @@ std::string userFileName(std::string_view suffix, std::string user)
     std::ranges::replace_if(
         user, [](char c) { return c == '/' || c == '\\'; }, '_');
     return (user.empty() ? "ui" : user).append(suffix);
+}
+
+std::uint32_t levelNameHash(std::string_view packageName)
+{
+    std::uint32_t hash = 0;
+    for (const unsigned char byte : packageName)
+        hash = (hash * 33) ^ byte;
+    return hash;
 }
 
 } // namespace ferrovane
