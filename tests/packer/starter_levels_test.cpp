@@ -1,7 +1,12 @@
 #include "base/format.h"
+#include "engine/scene/mesh.h"
+#include "engine/scene/node.h"
+#include "engine/scene/view.h"
 #include "game/core/handles.h"
 #include "game/core/nodes.h"
 #include "game/core/pick.h"
+#include "game/core/sound_listener.h"
+#include "game/railway/icon_manager.h"
 #include "game/railway/level/level.h"
 #include "game/railway/level/level_rules.h"
 #include "game/railway/track/junction.h"
@@ -11,12 +16,16 @@
 #include "game/railway/trains/train.h"
 #include "packer/layout/levels.h"
 #include "packer/layout/read_layout.h"
+#include "packer/layout/rolling_stock.h"
+#include "packer/layout/track_definition.h"
 #include "packer/source_files.h"
 #include "packer/textures.h"
 #include "packer/vehicles/train_sets.h"
 #include "support/test_host.h"
 
 #include <gmock/gmock.h>
+
+#include <cfloat>
 
 namespace ferrovane::packer {
 namespace {
@@ -99,6 +108,90 @@ TEST_P(StarterLevel, HasEveryPointsAndSignalUnderTheMouseInItsOpeningView)
         ASSERT_TRUE(hit) << signal.name;
         EXPECT_EQ(hit->parent()->parent()->name(), "tr:" + signal.key());
     }
+}
+
+/// Where the middle of the level's marker of that owner shows from the opening view, from 0 to 1 across and
+/// down.
+Vec2 markerOnScreen(RunningLevel& level, const void* owner)
+{
+    constexpr float kAspect = 4.0f / 3;
+    const Icon* icon = IconManager::instance().find(iconKeyOf(owner));
+    auto* node = icon ? dynamic_cast<engine::Node*>(icon->offsetNode) : nullptr;
+    if (!node)
+        return {-1, -1};
+    std::optional<Vec3> centre;
+    node->forEachShown([&centre](const engine::Node& below) {
+        if (const engine::MeshObject* mesh = below.carried<engine::MeshObject>(); mesh && !centre)
+            centre = transformPoint(below.worldMatrix(), mesh->boundingBox().centre());
+    });
+    const auto view = level.host.engine.scene().view(DisplayLayer::World, kAspect);
+    const auto point = centre && view ? view->project(*centre) : std::nullopt;
+    return point ? *point : Vec2{-1, -1};
+}
+
+TEST_P(StarterLevel, ShowsEachMarkerOverThePortalOrStationThatItNames)
+{
+    RunningLevel level(GetParam(), SpawnMode::TimeAttack);
+    const std::string name = GetParam();
+    const TrackDefinition definition =
+        readTrackDefinition(readText(FERROVANE_DATA_SOURCES "/levels/" + name + ".dat"), name + ".dat",
+                            level.layout, readRollingStock(FERROVANE_DATA_SOURCES));
+    const ObjectHandle camera = level.host.engine.findNode("ob:cam", {});
+    ASSERT_TRUE(findNode("ob:cam"));
+    level.host.engine.setLayerCamera(DisplayLayer::World, camera);
+    updateSoundListener(findNode("ob:cam")->worldMatrix());
+    IconManager::instance().updateIcons();
+    const auto view = level.host.engine.scene().view(DisplayLayer::World, 4.0f / 3);
+    ASSERT_TRUE(view);
+
+    // What a marker may name: each tunnel mouth at the board's edge, where a train goes in, and each
+    // platform.
+    struct Place {
+        std::string name;
+        Vec2 onScreen;
+    };
+    std::vector<Place> places;
+    const auto addPlace = [&](const std::string& owner, Vec3 metres) {
+        const auto point = view->project(metres * kCentimetresPerMetre);
+        ASSERT_TRUE(point) << owner << " is out of the opening view";
+        places.push_back({owner, *point});
+    };
+    for (const Segment& segment : level.layout.segments)
+        if (segment.kind == Segment::Kind::Portal)
+            addPlace(segment.name, segment.path.start().position + kUp * 4);
+    for (const TrackDefinition::Station& station : definition.stations)
+        for (const std::size_t platform : station.segments) {
+            const Path& path = level.layout.segments[platform].path;
+            addPlace(station.name, path.poseAt(path.length() / 2).position);
+        }
+
+    const auto expectNearestIs = [&](Vec2 marker, const std::string& owner) {
+        // On the screen of a 4:3 picture: a player reads by what lies nearest to a marker's foot.
+        const auto distance = [marker](Vec2 point) {
+            return std::hypot((point.x - marker.x) * 4 / 3, point.y - marker.y);
+        };
+        float own = FLT_MAX;
+        float other = FLT_MAX;
+        std::string nearestOther;
+        for (const Place& place : places) {
+            const float d = distance(place.onScreen);
+            if (place.name == owner)
+                own = std::min(own, d);
+            else if (d < other) {
+                other = d;
+                nearestOther = place.name;
+            }
+        }
+        EXPECT_LT(own, other) << "the marker of " << owner << " stands nearer " << nearestOther;
+    };
+    const LevelRules& rules = LevelRules::instance();
+    ASSERT_EQ(rules.ioDefinitions.exits().size(),
+              std::ranges::count_if(definition.gates, &TrackDefinition::Gate::exit));
+    for (const IoRecord& exit : rules.ioDefinitions.exits())
+        expectNearestIs(markerOnScreen(level, &exit), exit.segment->name());
+    ASSERT_EQ(rules.targets.list().size(), definition.stations.size());
+    for (std::size_t i = 0; i < definition.stations.size(); ++i)
+        expectNearestIs(markerOnScreen(level, rules.targets.list()[i]), definition.stations[i].name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, StarterLevel,
