@@ -21,6 +21,7 @@ public:
     {
         guarded([this] {
             moduleRunning = true; // first, so that a corrupt file met on the way still ends the module
+            hasGivenUp = false;
             logMessage(LogKind::Init, "init");
             registerModuleCommands(guardedCommands_);
             registerParticleCvars();
@@ -70,7 +71,9 @@ public:
 
     NodeDescriptor* createGameDescriptor(int classNumber, int kind) override
     {
-        return guarded([=] { return kind == 0 ? createSegmentDescriptor(classNumber) : nullptr; });
+        return guarded([=] {
+            return GuardedDescriptor::wrap(kind == 0 ? createSegmentDescriptor(classNumber) : nullptr);
+        });
     }
 
     void destroyGameDescriptor(NodeDescriptor* descriptor) override { destroyDescriptor(descriptor); }
@@ -104,8 +107,10 @@ public:
 
     NodeDescriptor* createNodeDescriptor(int classNumber, int kind) override
     {
-        return guarded(
-            [=] { return kind == 0 ? ferrovane::createNodeDescriptor(toClassId(classNumber)) : nullptr; });
+        return guarded([=] {
+            return GuardedDescriptor::wrap(kind == 0 ? ferrovane::createNodeDescriptor(toClassId(classNumber))
+                                                     : nullptr);
+        });
     }
 
     void destroyNodeDescriptor(NodeDescriptor* descriptor) override { destroyDescriptor(descriptor); }

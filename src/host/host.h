@@ -40,6 +40,14 @@ struct DisplayMode {
     int refreshRate = 0;
 };
 
+/// The window as it is.
+struct WindowState {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    bool fullScreen = false;
+};
+
 class HostGraphics {
 public:
     static constexpr unsigned kBasicCapability = 1;
@@ -50,6 +58,8 @@ public:
     /// In pixels. For a missing texture both stay as they were.
     virtual void textureSize(std::string_view name, unsigned& width, unsigned& height) = 0;
     virtual unsigned capabilities() const = 0;
+    /// The mode that the window is in. An option of the engine's own may have opened it otherwise than asked.
+    virtual WindowState currentWindow() const = 0;
 
 protected:
     ~HostGraphics() = default;

@@ -34,7 +34,7 @@ void catchSignals()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-/// Keeps to 60 frames a second at most: the camera's momentum counts in frames.
+/// Keeps to 60 frames a second at most, the pace of the camera's steps.
 class Pacer {
 public:
     /// Waits until the next frame is due, and answers the seconds since the last.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <optional>
 #include <tuple>
 
@@ -113,6 +114,79 @@ TEST_P(Surroundings, ShowLandBelowTheHorizonFromEveryHighCornerOfTheCamerasRoom)
                 EXPECT_TRUE(seen) << "from " << place.x << " " << place.y << " " << place.z << " at "
                                   << bearing << " degrees, " << depression << " down";
             }
+}
+
+TEST_P(Surroundings, HideTheBackOfEveryTunnelMouthUnderTheHill)
+{
+    const PackedLevel level(GetParam());
+    // The wall with its coping, and the wings that fall away from it to either side.
+    const PortalWall wall = kPortalWall;
+    constexpr float kCopingTop = 0.7f;
+    const float halfCoping = wall.halfTop + 0.5f;
+    const float halfFoot = wall.halfTop + wall.height / wall.slope;
+    const auto outline = [&](float across) {
+        return std::abs(across) <= halfCoping ? wall.height + kCopingTop
+                                              : wall.height - wall.slope * (std::abs(across) - wall.halfTop);
+    };
+    for (const Segment& segment : level.layout.segments)
+        for (const Pose mouth : segment.mouths())
+            for (float across = -halfFoot; across <= halfFoot; across += 0.5f)
+                for (const float behind : {0.6f, 3.0f, 6.0f}) {
+                    const Vec3 place = mouth.moved(wall.depth + behind, across).position;
+                    EXPECT_GE(level.ground.heightAt(place), outline(across))
+                        << segment.name << ", " << behind << " m behind its wall and " << across
+                        << " m across";
+                }
+}
+
+/// The height of the highest of the triangles over that place on the map, in metres.
+std::optional<float> heightOver(const std::vector<Triangle>& triangles, Vec3 place)
+{
+    constexpr float kAbove = 100000;
+    const Vec3 from = atHeight(place * kCentimetresPerMetre, kAbove);
+    std::optional<float> highest;
+    for (const Triangle& triangle : triangles)
+        if (const auto along = distanceAlong(from, {0, -1, 0}, triangle))
+            highest = std::max(highest.value_or(-FLT_MAX), (kAbove - *along) / kCentimetresPerMetre);
+    return highest;
+}
+
+TEST_P(Surroundings, CarryEveryRiverAndRoadThatReachesTheBoardsEdgeOnIntoTheCountry)
+{
+    const PackedLevel level(GetParam());
+    const Layout& layout = level.layout;
+    const std::vector<Triangle> country = level.triangles("ms:country");
+    const std::vector<Triangle> roads = level.triangles("ms:country_roads");
+    // Along the path beyond the board, and then straight on from each of its ends that lies there.
+    const auto beyondTheBoard = [&](const Path& path) {
+        std::vector<Vec3> places;
+        for (const Pose pose : path.poses(5))
+            if (!layout.isOnBoard(pose.position, -1))
+                places.push_back(pose.position);
+        for (const Pose end : {path.start().reversed(), path.end()})
+            if (!layout.isOnBoard(end.position, 1))
+                for (const float out : {5.0f, 20.0f, 60.0f, 150.0f, 400.0f, 1000.0f})
+                    places.push_back(end.moved(out).position);
+        return places;
+    };
+    int reachingTheEdge = 0;
+    for (const River& river : layout.landscape.rivers)
+        for (const Vec3 place : beyondTheBoard(river.path)) {
+            ++reachingTheEdge;
+            const std::optional<float> land = heightOver(country, place);
+            ASSERT_TRUE(land) << place.x << " " << place.z;
+            EXPECT_LE(*land, kWaterLevel + 0.01f)
+                << "no water at " << place.x << " " << place.z << ": " << *land;
+        }
+    for (const Road& road : layout.landscape.roads)
+        for (const Vec3 place : beyondTheBoard(road.path)) {
+            ++reachingTheEdge;
+            const std::optional<float> land = heightOver(country, place);
+            const std::optional<float> surface = heightOver(roads, place);
+            ASSERT_TRUE(land) << place.x << " " << place.z;
+            EXPECT_TRUE(surface && *surface > *land) << "no road at " << place.x << " " << place.z;
+        }
+    EXPECT_GT(reachingTheEdge, 0) << "every starter level has a river or a road that leaves the board";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Surroundings,

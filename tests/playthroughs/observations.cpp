@@ -27,6 +27,22 @@ std::vector<Sight> printedSights(const Outcome& outcome)
     return sights;
 }
 
+std::vector<Places> printedPlaces(const Outcome& outcome, std::string_view what)
+{
+    std::vector<Places> looks;
+    for (const std::string& value : printed(outcome, what)) {
+        Places& places = looks.emplace_back();
+        for (const std::string_view entry : splitTokens(";", value)) {
+            Vec2 point;
+            if (std::istringstream(std::string(entry)) >> point.x >> point.y)
+                places.emplace_back(point);
+            else
+                places.emplace_back();
+        }
+    }
+    return looks;
+}
+
 std::vector<Vec2> printedPointers(const Outcome& outcome)
 {
     std::vector<Vec2> points;
@@ -69,6 +85,16 @@ std::string skipTutorial()
 {
     // Two quick clicks would also be a double click on the scenery behind the window.
     return choose("Skip the whole tutorial") + choose("Skip");
+}
+
+std::string toLevel(int steps)
+{
+    if (steps == 0)
+        return toTraining() + skipTutorial();
+    std::string lines = toMainMenu() + toLevelSelect(GameMode::FreeRun);
+    for (int i = 0; i < steps; ++i)
+        lines += selectNextLevel();
+    return lines + startLevel();
 }
 
 } // namespace script

@@ -2,6 +2,8 @@
 
 #include "playthroughs/playthrough.h"
 
+#include <optional>
+
 namespace ferrovane::test {
 
 /// What each `print NAME` of the run gave, in order.
@@ -15,6 +17,9 @@ struct Sight {
     friend bool operator==(const Sight&, const Sight&) = default;
 };
 std::vector<Sight> printedSights(const Outcome& outcome);
+/// What a `print places ...` gave: a place in the picture for each node, none for one out of view.
+using Places = std::vector<std::optional<Vec2>>;
+std::vector<Places> printedPlaces(const Outcome& outcome, std::string_view what);
 std::vector<Vec2> printedPointers(const Outcome& outcome);
 
 namespace script {
@@ -29,6 +34,9 @@ std::string hold(std::string_view key, double seconds);
 std::string toTraining();
 /// From a step of the tutorial.
 std::string skipTutorial();
+/// From the program's start into a starter level, with every level unlocked. The training level comes first,
+/// past its tutorial; each later one is a step further in the free run's list of levels.
+std::string toLevel(int steps);
 
 } // namespace script
 

@@ -103,5 +103,35 @@ TEST(Options, TheWindowTakesItsNewModeAndOpensSoNextTime)
     EXPECT_THAT(printed(second, "window"), ElementsAre("1920x1200x32 windowed", "1920x1200x16 full screen"));
 }
 
+TEST(Options, TheGraphicsPageShowsTheWindowThatTheGameWasStartedInAndStoresItOnlyWhenApplied)
+{
+    // Started in a window of its own size, the page must show that window; the player's stored mode stays
+    // until the page applies another.
+    const std::vector<std::string> inAWindow{"--window", "1024x768"};
+    struct Case {
+        const char* story;
+        std::string onThePage;
+        const char* windowAfter;
+        const char* nextStart;
+    };
+    const Case cases[] = {
+        {"looked at only", "", "1024x768x32 windowed", "800x600x32 full screen"},
+        {"full screen applied", clickOn("Full screen") + choose("Apply"), "1024x768x32 full screen",
+         "1024x768x32 full screen"},
+    };
+    for (const Case& visit : cases) {
+        SCOPED_TRACE(visit.story);
+        const TempFolder player;
+        const Outcome shown = playThrough(player,
+                                          toOptions("Graphics") + "expect 1024x768\n" + visit.onThePage +
+                                              choose("OK") + "print window\n",
+                                          inAWindow);
+        EXPECT_THAT(printed(shown, "window"), ElementsAre(visit.windowAfter));
+
+        const Outcome next = playThrough(player, "print window\n");
+        EXPECT_THAT(printed(next, "window"), ElementsAre(visit.nextStart));
+    }
+}
+
 } // namespace
 } // namespace ferrovane::test

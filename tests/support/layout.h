@@ -9,6 +9,8 @@
 #include "game/railway/tutorial_events.h"
 #include "support/test_host.h"
 
+#include <functional>
+
 namespace ferrovane::test {
 
 /// Keeps what the railway tells the game screen and the tutorial.
@@ -19,6 +21,8 @@ struct Onlooker final : LevelHud, TutorialSink {
     std::map<const Train*, bool> cells;
     int menuRequests = 0;
     std::optional<Matrix4> cameraPose;
+    /// Hands the pose on, as the game screen does to its camera.
+    std::function<void(const Matrix4&)> poseTaker;
     std::map<TutorialEvent, int> events;
     TutorialNotice lastNotice;
     int forgottenTrains = 0;
@@ -29,7 +33,12 @@ struct Onlooker final : LevelHud, TutorialSink {
     void removeTrainFromTable(Train& train) override { cells.erase(&train); }
     bool isMouseOverTrainTable() const override { return false; }
     void requestGameMenu() override { ++menuRequests; }
-    void setCameraPose(const Matrix4& pose) override { cameraPose = pose; }
+    void setCameraPose(const Matrix4& pose) override
+    {
+        cameraPose = pose;
+        if (poseTaker)
+            poseTaker(pose);
+    }
     void notify(const TutorialNotice& notice) override { ++events[(lastNotice = notice).event]; }
     void forgetTrain(const Train* /*train*/) override { ++forgottenTrains; }
 };

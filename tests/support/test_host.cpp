@@ -22,6 +22,7 @@ TestHost::TestHost(bool gameFeatures)
 {
     engine.connect(game);
     moduleRunning = true;
+    hasGivenUp = false;
 
     engine::Scene& scene = engine.scene();
     for (const auto& [layer, root] : {std::pair{DisplayLayer::World, &scene.worldRoot()},

@@ -103,4 +103,9 @@ unsigned Display::capabilities() const
     return device_ ? device_->capabilities() : kAllCapabilities;
 }
 
+WindowState Display::currentWindow() const
+{
+    return {mode_.width, mode_.height, mode_.bitsPerPixel, mode_.fullScreen};
+}
+
 } // namespace ferrovane::engine

@@ -32,6 +32,7 @@ public:
     int displayModes(std::span<DisplayMode> buffer) override;
     void textureSize(std::string_view name, unsigned& width, unsigned& height) override;
     unsigned capabilities() const override;
+    WindowState currentWindow() const override;
     const DisplayState& state() const override { return state_; }
 
     // The renderer needs neither.

@@ -82,11 +82,44 @@ std::string describeVariable(const CvarRecord* variable)
     throw std::runtime_error("there is no such number to print");
 }
 
+/// Where the origin of each node on the path shows in the picture, in UI units: "train > tfm:wagon" is the
+/// first "tfm:wagon" at or below each "train". "-" for one out of view, and "; " between them.
+std::string describePlaces(Engine& engine, std::string_view path)
+{
+    constexpr std::string_view kStep = " > ";
+    std::vector<std::string_view> names;
+    for (std::size_t end = 0; end != std::string_view::npos; path.remove_prefix(end + kStep.size())) {
+        end = path.find(kStep);
+        names.push_back(path.substr(0, end));
+        if (end == std::string_view::npos)
+            break;
+    }
+    const std::optional<View> view = engine.scene().view(DisplayLayer::World, engine.display().aspect());
+    if (!view)
+        throw std::runtime_error("there is no camera");
+
+    std::string places;
+    engine.scene().worldRoot().forEachShown([&](Node& top) {
+        if (top.name() != names.front())
+            return;
+        Node* node = &top;
+        for (std::size_t i = 1; node && i < names.size(); ++i)
+            node = node->find(names[i]);
+        const std::optional<Vec2> point =
+            node ? view->project(transformPoint(node->worldMatrix(), {})) : std::nullopt;
+        places += places.empty() ? "" : "; ";
+        places += point ? fmt::format("{:.0f} {:.0f}", point->x * kUiSize.x, point->y * kUiSize.y) : "-";
+    });
+    return places;
+}
+
 /// What a player sees or hears, but no label says.
 std::string describe(Engine& engine, std::string_view name)
 {
     if (name == "camera")
         return describeCamera(engine);
+    if (constexpr std::string_view kPlaces = "places "; name.starts_with(kPlaces))
+        return describePlaces(engine, name.substr(kPlaces.size()));
     if (name == "cursor")
         return engine.pointer().cursor().picture;
     if (const Vec3 mouse = engine.pointer().mousePosition(); name == "pointer")

@@ -25,6 +25,14 @@ const float kMiddleHeight = kStandOff * std::tan(kFlyPitch);
 constexpr float kCruisePitch = 0.2f * kQuarterTurn;
 constexpr float kLevellingRate = 0.5f * kQuarterTurn;
 
+// A point counts as faced while it lies within the middle third of the picture's width and the middle half
+// of its height, on the narrowest picture (5:4) through the game's lens (0.85 rad high). These are the
+// tangents of its angles off the line of sight.
+constexpr float kFacedAcross = 0.18f;
+constexpr float kFacedUpOrDown = 0.22f;
+/// The turn to face the goal, when one is needed.
+constexpr float kFacingSeconds = 0.5f;
+
 float wrapAngle(float angle)
 {
     const float wrapped = angle - kFullTurn * std::floor(angle / kFullTurn);
@@ -42,11 +50,11 @@ float turnBetween(float from, float to)
     return std::remainder(to - from, kFullTurn);
 }
 
-/// The flight keeps the camera's height, but never flies lower than kLowestFlight, nor less than that
-/// above its goal: a goal higher up than that would stay above the picture's top edge.
-float flightHeight(float cameraHeight, float goalHeight)
+/// The flight keeps the camera's height, but never flies lower than kLowestFlight, nor less than it is
+/// told above its goal: a goal higher up than the camera would stay above the picture's top edge.
+float flightHeight(float cameraHeight, float goalHeight, float aboveGoal)
 {
-    return std::max({cameraHeight, kLowestFlight, goalHeight + kLowestFlight});
+    return std::max({cameraHeight, kLowestFlight, goalHeight + aboveGoal});
 }
 
 /// How far short of its goal a flight stops, so that the goal is no lower in the picture than its middle.
@@ -54,6 +62,15 @@ float flightHeight(float cameraHeight, float goalHeight)
 float standOffFrom(float heightAboveGoal)
 {
     return std::max(kStandOff, heightAboveGoal * (kStandOff / kMiddleHeight));
+}
+
+bool isNearTheMiddle(const CameraPose& pose, Vec3 point)
+{
+    const Matrix4 view = pose.matrix();
+    const Vec3 seen = point - pose.position;
+    const float ahead = dot(seen, view.zAxis());
+    return ahead > 0 && std::abs(dot(seen, view.xAxis())) <= ahead * kFacedAcross &&
+           std::abs(dot(seen, view.yAxis())) <= ahead * kFacedUpOrDown;
 }
 
 /// Level, towards the goal; straight ahead when the goal lies right below.
@@ -84,23 +101,31 @@ void CameraPose::turn(float angle)
     yaw = wrapAngle(yaw + angle);
 }
 
-void CameraFlight::start(const CameraPose& from, Vec3 point)
+void CameraFlight::start(const CameraPose& from, Vec3 point, float aboveGoal)
 {
-    const Vec3 goal{point.x, flightHeight(from.position.y, point.y), point.z};
+    const Vec3 goal{point.x, flightHeight(from.position.y, point.y, aboveGoal), point.z};
     const Vec3 way = goal - from.position;
     if (!std::isfinite(length(way)))
         return;
 
+    goal_ = point;
+    flying_ = aiming_ = false;
     step_ = way;
     remaining_ = length(way);
     pitchDelta_ = kFlyPitch - from.pitch;
     near_ = remaining_ < kApproach;
     seconds_ = 0;
     const float standOff = standOffFrom(goal.y - point.y);
-    if (remaining_ >= standOff) {
+    // A flight that has to rise goes straight to its end, rather than stopping short on its way up.
+    const bool rises = aboveGoal > kLowestAboveGoal;
+    if (remaining_ >= standOff && !rises) {
         remaining_ -= standOff;
         step_ *= kWayPerSecond;
-    } else if (!backAway(from, goal, standOff)) {
+    } else if (standOff == kStandOff || !flyToStandOff(from, goal, standOff)) {
+        CameraPose tilted = from;
+        if (near_)
+            tilted.pitch = kFlyPitch;
+        faceGoalFrom(tilted);
         return;
     }
 
@@ -111,11 +136,10 @@ void CameraFlight::start(const CameraPose& from, Vec3 point)
 }
 
 // From high up and close by, the goal would show below the picture's middle, or not at all: the camera
-// draws back, still facing it, to where it would have stopped coming from afar.
-bool CameraFlight::backAway(const CameraPose& from, Vec3 goal, float standOff)
+// draws back, still facing it, to where it would have stopped coming from afar. From low down it rises
+// there.
+bool CameraFlight::flyToStandOff(const CameraPose& from, Vec3 goal, float standOff)
 {
-    if (standOff == kStandOff)
-        return false;
     const Vec3 way = goal - headingTowards(goal - from.position, from.yaw) * standOff - from.position;
     if (length(way) < kStandOff)
         return false;
@@ -126,6 +150,10 @@ bool CameraFlight::backAway(const CameraPose& from, Vec3 goal, float standOff)
 
 Vec3 CameraFlight::advance(CameraPose& pose, float dt)
 {
+    if (aiming_) {
+        turnToFace(pose, dt);
+        return {};
+    }
     if (near_)
         tiltByTime(pose, dt);
     if (!flying_)
@@ -137,7 +165,15 @@ Vec3 CameraFlight::advance(CameraPose& pose, float dt)
     const Vec3 move = step_ * dt;
     remaining_ -= length(move);
     flying_ = remaining_ > 0;
-    return move;
+    if (flying_)
+        return move;
+
+    // The pitch may still be on its way, on its own time.
+    CameraPose end = pose;
+    if (near_ && seconds_ <= 1)
+        end.pitch = kFlyPitch;
+    faceGoalFrom(end);
+    return aiming_ ? Vec3{} : move;
 }
 
 void CameraFlight::turnTowardsGoal(CameraPose& pose, float dt)
@@ -173,6 +209,35 @@ void CameraFlight::tiltByTime(CameraPose& pose, float dt)
     if (seconds_ <= 1)
         pose.pitch = kFlyPitch - (1 - seconds_) * pitchDelta_;
     seconds_ += dt;
+}
+
+// A flight that stops within reach of its goal, or that a wall, a slope or a train has turned aside, may
+// leave the goal off to the side, or behind. Then it turns, where it stands, to look straight at it.
+void CameraFlight::faceGoalFrom(const CameraPose& pose)
+{
+    if (isNearTheMiddle(pose, goal_))
+        return;
+    const Vec3 seen = goal_ - pose.position;
+    aimYaw_ = seen.x == 0 && seen.z == 0 ? pose.yaw : yawOf(seen);
+    aimPitch_ = clampFloat(std::atan2(-seen.y, std::hypot(seen.x, seen.z)), -CameraPose::kSteepestPitch,
+                           CameraPose::kSteepestPitch);
+    aimSecondsLeft_ = kFacingSeconds;
+    aiming_ = true;
+    near_ = false;
+}
+
+void CameraFlight::turnToFace(CameraPose& pose, float dt)
+{
+    aimSecondsLeft_ -= dt;
+    if (aimSecondsLeft_ <= 0) {
+        pose.yaw = aimYaw_;
+        pose.pitch = aimPitch_;
+        aiming_ = false;
+        return;
+    }
+    const float share = dt / (aimSecondsLeft_ + dt);
+    pose.turn(turnBetween(pose.yaw, aimYaw_) * share);
+    pose.pitch += (aimPitch_ - pose.pitch) * share;
 }
 
 } // namespace ferrovane

@@ -11,7 +11,7 @@
 namespace ferrovane {
 namespace {
 
-constexpr float kSteepestPitch = 1.4922565f;
+constexpr float kSteepestPitch = CameraPose::kSteepestPitch;
 constexpr float kKeyTurnRate = 0.3f;
 // For each UI unit of a drag.
 constexpr float kDragRadians = 0.006666667f;
@@ -39,8 +39,15 @@ constexpr float kRampRate = 0.37509377f;
 
 constexpr float kDampingRate = 5;
 constexpr float kStrongestDamping = 0.5f;
-/// The square of the shortest glide in a frame.
+/// The square of the shortest glide in a step.
 constexpr float kRestingMoveSq = 125;
+
+/// The camera moves in steps of this many seconds, however many frames a second are drawn, so that its
+/// momentum carries it as far in a second at any frame rate.
+constexpr double kStepSeconds = 1.0 / 60;
+constexpr auto kStep = static_cast<float>(kStepSeconds);
+/// Half a second, the longest frame that the clock counts.
+constexpr int kMostStepsAFrame = 30;
 
 constexpr float kRadius = 300;
 constexpr int kCollisionBudget = 5;
@@ -76,28 +83,65 @@ void ObserverCamera::setPose(const Matrix4& matrix)
     place(matrix);
 }
 
+// Letting the train go hands this camera the pose of the train's camera, as a key press does. A flight
+// that the new one replaces ends in a dead stop, as if it had arrived.
+void ObserverCamera::flyTo(const Vec4& point)
+{
+    if (flight_.isFlying())
+        velocity_ = {};
+    RailNetwork& network = RailNetwork::instance();
+    const bool fromTheTrain = network.followedTrain() != nullptr;
+    network.followTrain(nullptr);
+    flight_.start(pose_, point.xyz(),
+                  fromTheTrain ? CameraFlight::kClearAboveGoal : CameraFlight::kLowestAboveGoal);
+}
+
 void ObserverCamera::update()
 {
     clock_.tick();
-    const auto dt = static_cast<float>(clock_.frameTime());
-    if (flags_ == 0 && !flight_.isFlying())
-        lastIdleTime_ = clock_.totalTime();
-    if (flags_ != 0 || activeDrag())
-        flight_.cancel();
-
-    rotate(dt);
-    const Vec3 move = fly(steer(dt) * startUpRamp(), dt);
-    moveBy(move);
-    keepMomentum(move, dt);
-    if (DragState* drag = activeDrag()) {
-        drag->startPosition = pose_.position;
-        drag->accumulated = {};
-    }
+    for (int left = takeSteps(clock_.latestFrameTime()); left > 0; --left)
+        step(1 / static_cast<float>(left));
 
     const Matrix4 matrix = pose_.matrix();
     place(matrix);
     if (!RailNetwork::instance().followedTrain())
         updateSoundListener(matrix);
+}
+
+// The steps keep pace with the time that passes: a frame takes as many as fit into its own time, rounded, and
+// what is left over goes to the next. Its own, not the smoothed one, or a change of frame rate would speed
+// the camera up or slow it down for a while.
+int ObserverCamera::takeSteps(double frameTime)
+{
+    if (!std::isfinite(frameTime))
+        return 0;
+    stepBalance_ += frameTime;
+    const double due = std::floor(stepBalance_ / kStepSeconds + 0.5);
+    const int steps = due > 0 ? static_cast<int>(std::min(due, double{kMostStepsAFrame})) : 0;
+    stepBalance_ = std::clamp(stepBalance_ - steps * kStepSeconds, -kStepSeconds / 2, kStepSeconds / 2);
+    return steps;
+}
+
+// A drag's motion is shared out among the frame's steps, so that each step gets what it would get at one step
+// a frame.
+void ObserverCamera::step(float dragShare)
+{
+    stepTime_ += kStepSeconds;
+    if (flags_ == 0 && !flight_.isFlying())
+        lastIdleTime_ = stepTime_;
+    if (flags_ != 0 || activeDrag())
+        flight_.cancel();
+
+    DragState* drag = activeDrag();
+    const Vec3 dragged = drag ? drag->accumulated * dragShare : Vec3{};
+    rotate(kStep, dragged);
+    const Vec3 move = fly(steer(kStep, dragged) * startUpRamp(), kStep);
+    moveBy(move);
+    keepMomentum(move, kStep);
+    if (drag) {
+        drag->startPosition = pose_.position;
+        drag->accumulated -= dragged;
+    }
 }
 
 float ObserverCamera::axis(Motion positive, Motion negative) const
@@ -110,15 +154,15 @@ float ObserverCamera::damping(float dt) const
     return std::max(kStrongestDamping, 1 - dt * slowdownFactor_ * kDampingRate);
 }
 
-// The keys feed the momentum, which turns the camera from the next frame on.
-void ObserverCamera::rotate(float dt)
+// The keys feed the momentum, which turns the camera from the next step on.
+void ObserverCamera::rotate(float dt, Vec3 dragged)
 {
     float yaw = yawVelocity_;
     float pitch = pitchVelocity_;
     if (rotateDrag_) {
         yawVelocity_ = pitchVelocity_ = 0;
-        yaw = -rotateDrag_->accumulated.x * kDragRadians;
-        pitch = rotateDrag_->accumulated.y * (isOn(mouseReverse_) ? -kDragRadians : kDragRadians);
+        yaw = -dragged.x * kDragRadians;
+        pitch = dragged.y * (isOn(mouseReverse_) ? -kDragRadians : kDragRadians);
     }
     pose_.turn(yaw);
     pose_.pitch = clampFloat(pose_.pitch + pitch, -kSteepestPitch, kSteepestPitch);
@@ -129,7 +173,7 @@ void ObserverCamera::rotate(float dt)
 }
 
 // The move that the keys, the wheel and the pan drag ask for, in the world.
-Vec3 ObserverCamera::steer(float dt)
+Vec3 ObserverCamera::steer(float dt, Vec3 dragged)
 {
     const float height = std::abs(pose_.position.y) * kHeightFactorPerCm + 1;
     const float unit = dt * speed_;
@@ -142,14 +186,14 @@ Vec3 ObserverCamera::steer(float dt)
     move.y += takeWheelTurn(dt) * unit * kWheelPace.at(height);
     if (panDrag_) {
         pose_.position = panDrag_->startPosition;
-        move.x = panDrag_->accumulated.x * height * kPanDistance;
-        move.z = -panDrag_->accumulated.y * height * kPanDistance;
+        move.x = dragged.x * height * kPanDistance;
+        move.z = -dragged.y * height * kPanDistance;
     }
     move += Vec3{0, -std::sin(pose_.pitch), std::cos(pose_.pitch)} * zoom;
     return transformVector(makeRotationY(pose_.yaw), move);
 }
 
-// 1 for up, -1 for down. However far the wheel has turned, it gives one frame's push.
+// 1 for up, -1 for down. However far the wheel has turned, it gives one step's push.
 float ObserverCamera::takeWheelTurn(float dt)
 {
     const auto take = [&](float& timer) {
@@ -164,7 +208,7 @@ float ObserverCamera::takeWheelTurn(float dt)
 
 float ObserverCamera::startUpRamp() const
 {
-    const auto held = static_cast<float>(clock_.totalTime() - lastIdleTime_);
+    const auto held = static_cast<float>(stepTime_ - lastIdleTime_);
     const bool startingUp = flags_ != 0 && held > 0 && held < kRampSeconds;
     return startingUp ? held * kRampRate * angularSpeed_ + kRampStart : 1;
 }

@@ -25,8 +25,9 @@ public:
 
     const CameraPose& pose() const { return pose_; }
     void setPose(const Matrix4& matrix);
-    /// Any input that moves the camera ends the flight.
-    void flyTo(const Vec4& point) { flight_.start(pose_, point.xyz()); }
+    /// Any input that moves the camera ends the flight. A followed train is let go, and the flight starts
+    /// from its camera.
+    void flyTo(const Vec4& point);
     /// As if every key and button had been released.
     void stop();
 
@@ -79,9 +80,12 @@ private:
     // observer_camera.cpp
     /// 1, -1, or 0 when both or neither are held.
     float axis(Motion positive, Motion negative) const;
+    /// How many steps the frame takes.
+    int takeSteps(double frameTime);
+    void step(float dragShare);
     float damping(float dt) const;
-    void rotate(float dt);
-    Vec3 steer(float dt);
+    void rotate(float dt, Vec3 dragged);
+    Vec3 steer(float dt, Vec3 dragged);
     float takeWheelTurn(float dt);
     float startUpRamp() const;
     Vec3 fly(Vec3 move, float dt);
@@ -98,11 +102,16 @@ private:
 
     CameraPose pose_;
     CameraFlight flight_;
-    // Momentum counts by the frame, not by the second.
+    // Momentum counts by the step, not by the second.
     Vec3 velocity_;
     float pitchVelocity_ = 0;
     float yawVelocity_ = 0;
+    /// The time of the camera's steps, and of the last one in which it stood idle.
+    double stepTime_ = 0;
     double lastIdleTime_ = 0;
+    /// How far the steps have fallen behind the time that has passed, or run ahead of it: at most half a
+    /// step.
+    double stepBalance_ = 0;
 
     unsigned flags_ = 0;
     bool ctrlHeld_ = false;

@@ -51,6 +51,7 @@ void Tutorial::shutdown()
     listening_.reset();
     setTutorialSink(nullptr);
     saveState();
+    queue_.clear(); // it names steps that go now
     steps_.clear();
     enabled_ = false;
 }
@@ -86,10 +87,10 @@ void Tutorial::onLevelStart(ObserverCamera& camera)
             steps_[id].state = State::Off;
 }
 
+// The queue waits for the next level's start, which empties it.
 void Tutorial::onLevelEnd()
 {
     closeWindow();
-    emptyQueue();
     camera_ = nullptr;
 }
 

@@ -63,6 +63,12 @@ void DisplaySettings::save(SettingsFile& settings) const
     settings.setSettingInt(kFullScreenKey, window_.fullScreen);
 }
 
+WindowMode DisplaySettings::current() const
+{
+    const WindowState state = host().graphics().currentWindow();
+    return {state.width, state.height, state.bitsPerPixel == 16, state.fullScreen};
+}
+
 void DisplaySettings::openWindow()
 {
     const DisplayMode mode = chooseMode();

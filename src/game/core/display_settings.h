@@ -34,7 +34,11 @@ public:
 
     void load(const SettingsFile& settings);
     void save(SettingsFile& settings) const;
+    /// What the player chose, and what is stored.
     const WindowMode& window() const { return window_; }
+    /// The mode that the game is in. The engine may have been told to open the first window otherwise, and
+    /// that is not the player's choice until the player applies it.
+    WindowMode current() const;
 
     /// In the loaded mode. Failing that at the standard size, then with fewer colours, then in any mode.
     void openWindow();

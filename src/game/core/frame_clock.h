@@ -29,6 +29,8 @@ public:
     double totalTime() const { return totalTime_; }
     void tick();
     double frameTime() const { return frameTime_; }
+    /// The latest frame's own time, not smoothed; a long gap counts as the frame before it.
+    double latestFrameTime() const { return samples_.back(); }
     int frameCount() const { return frameCount_; }
     double frameRate() const { return 1 / frameTime_; }
     /// Averages over that many frames from now on, starting from one sample of `delta`.

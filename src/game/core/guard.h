@@ -7,19 +7,22 @@
 #include "host/module.h"
 
 #include <exception>
+#include <new>
 
 namespace ferrovane {
 
 /// Every call that the host makes into the module runs through this: no exception may reach the host. One
-/// that gets this far ends the module: it is logged, moduleRunning is cleared and the call answers zero, so
-/// that the next tick ends the game the ordinary way, with the player's files saved.
+/// that gets this far ends the module: the first is logged, moduleRunning is cleared and the call answers
+/// zero, so that the next tick ends the game the ordinary way, with the player's files saved.
 template <typename Call>
 auto guarded(Call call) noexcept -> decltype(call())
 {
     try {
         return call();
     } catch (const std::exception& error) {
-        logMessage(LogKind::Message, "%s: %s", kModuleGaveUp, error.what());
+        if (!hasGivenUp)
+            logMessage(LogKind::Message, "%s: %s", kModuleGaveUp, error.what());
+        hasGivenUp = true;
         moduleRunning = false;
         return decltype(call())();
     }
@@ -49,6 +52,55 @@ public:
 
 private:
     CommandHandler& handler_;
+};
+
+/// Stands in for a descriptor before the host, which owns it, and hands each call on, guarded.
+class GuardedDescriptor final : public NodeDescriptor {
+public:
+    /// Null for null.
+    static NodeDescriptor* wrap(NodeDescriptor* descriptor)
+    {
+        if (!descriptor)
+            return nullptr;
+        auto* guard = new (std::nothrow) GuardedDescriptor(*descriptor);
+        if (!guard)
+            descriptor->destroy();
+        return guard;
+    }
+
+    ~GuardedDescriptor() override
+    {
+        guarded([this] { descriptor_.destroy(); });
+    }
+
+    ClassId classId() const override { return descriptor_.classId(); }
+    std::uint32_t hostQuery() const override { return descriptor_.hostQuery(); }
+    void write(DescriptorStream& stream) const override
+    {
+        guarded([&] { descriptor_.write(stream); });
+    }
+    void read(DescriptorStream& stream) override
+    {
+        guarded([&] { descriptor_.read(stream); });
+    }
+    void applyTo(ModuleObject& object) const override
+    {
+        guarded([&] { descriptor_.applyTo(object); });
+    }
+    void captureFrom(ModuleObject& object) override
+    {
+        guarded([&] { descriptor_.captureFrom(object); });
+    }
+    void finish() override
+    {
+        guarded([this] { descriptor_.finish(); });
+    }
+    bool isShared() const override { return descriptor_.isShared(); }
+
+private:
+    explicit GuardedDescriptor(NodeDescriptor& descriptor) : descriptor_(descriptor) {}
+
+    NodeDescriptor& descriptor_;
 };
 
 } // namespace ferrovane

@@ -60,14 +60,6 @@ std::vector<LevelRecord> scanLevels(const KeyValueFile& infos)
 
 } // namespace
 
-std::uint32_t levelNameHash(std::string_view packageName)
-{
-    std::uint32_t hash = 0;
-    for (const unsigned char byte : packageName)
-        hash = (hash * 33) ^ byte;
-    return hash;
-}
-
 void LevelCatalog::buildLevelCatalog(int unlockedHash)
 {
     KeyValueFile infos;

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "base/player_files.h"
 #include "game/core/level_record.h"
 #include "game/core/scores_file.h"
 
 namespace ferrovane {
-
-std::uint32_t levelNameHash(std::string_view packageName);
 
 /// The levels that the data root holds, in playing order, with the player's scores and progress.
 /// A record stays where it is from buildLevelCatalog to clear. Every search answers null for no match.

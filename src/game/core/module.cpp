@@ -10,6 +10,7 @@ Host* connectedHost = nullptr;
 } // namespace
 
 bool moduleRunning = false;
+bool hasGivenUp = false;
 RandomGenerator sharedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
 
 void connectHost(Host& host)

@@ -24,6 +24,10 @@ inline ObjectRegistry& hostObjects()
 /// Set by init. Whoever clears it ends the module: the next tick answers 0.
 extern bool moduleRunning;
 
+/// Set once the module has logged the fault that ends it, so that a fault met on every call is logged once.
+/// Cleared by init.
+extern bool hasGivenUp;
+
 /// The generator for all that need not repeat. It is seeded with the time when the module is loaded.
 extern RandomGenerator sharedRandom;
 

@@ -108,7 +108,7 @@ void Environment::startNextWeather()
 {
     weather_.chooseNextWeather(now(), variables_);
     if (weather_.kind() != weather_.previousKind() || weather_.changes() == 1)
-        precipitation_.startWeatherEffects(weather_.kind(), maxWeatherParticles());
+        precipitation_.startWeatherEffects(weather_, maxWeatherParticles());
 }
 
 void Environment::updateDaylight()

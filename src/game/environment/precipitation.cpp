@@ -75,12 +75,17 @@ void Precipitation::beginLevel()
     snowRotation_ = &createRotationAffector(nullptr, ObjectLayer::Level);
 }
 
-void Precipitation::startWeatherEffects(WeatherKind kind, int maxParticles)
+void Precipitation::startWeatherEffects(const Weather& weather, int maxParticles)
 {
-    if (isRainyWeather(kind) && !rainEmitter_)
+    const WeatherKind kind = weather.kind();
+    if (isRainyWeather(kind) && !rainEmitter_) {
         rainEmitter_ = &createRain(maxParticles);
-    if (isSnowyWeather(kind) && !snowEmitter_)
+        rainSpell_ = weather.changes();
+    }
+    if (isSnowyWeather(kind) && !snowEmitter_) {
         snowEmitter_ = &createSnow(maxParticles, *snowRotation_);
+        snowSpell_ = weather.changes();
+    }
     for (RainSound& sound : sounds_)
         if (sound.kind == kind)
             sound.start();
@@ -90,8 +95,12 @@ void Precipitation::update(const Weather& weather, Transition transition, int ma
 {
     // A level's first spell follows none: its shower fades in.
     const WeatherKind before = weather.changes() > 1 ? weather.previousKind() : WeatherKind::Sun;
-    fade(rainEmitter_, isRainyWeather(before), isRainyWeather(weather.kind()), transition, maxParticles);
-    fade(snowEmitter_, isSnowyWeather(before), isSnowyWeather(weather.kind()), transition, maxParticles);
+    const bool isNewRain = rainSpell_ == weather.changes();
+    const bool isNewSnow = snowSpell_ == weather.changes();
+    fade(rainEmitter_, isRainyWeather(before) && !isNewRain, isRainyWeather(weather.kind()), transition,
+         maxParticles);
+    fade(snowEmitter_, isSnowyWeather(before) && !isNewSnow, isSnowyWeather(weather.kind()), transition,
+         maxParticles);
     for (RainSound& sound : sounds_)
         sound.follow(weather, transition);
 }

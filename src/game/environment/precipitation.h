@@ -13,8 +13,8 @@ class Precipitation {
 public:
     /// Forgets the emitters of the level before, which went with its scene.
     void beginLevel();
-    /// Makes the emitter and the sound that the kind needs, unless they are there.
-    void startWeatherEffects(WeatherKind kind, int maxParticles);
+    /// Makes the emitter and the sound that the spell's kind needs, unless they are there.
+    void startWeatherEffects(const Weather& weather, int maxParticles);
     /// Fades them by the weather's transition, and removes what has faded out.
     void update(const Weather& weather, Transition transition, int maxParticles);
 
@@ -35,6 +35,9 @@ private:
 
     WeatherEmitter* rainEmitter_ = nullptr;
     WeatherEmitter* snowEmitter_ = nullptr;
+    // The spells in which they were made: a shower made anew fades in, whatever fell before it.
+    unsigned rainSpell_ = 0;
+    unsigned snowSpell_ = 0;
     RotationAffector* snowRotation_ = nullptr;
     std::array<RainSound, 2> sounds_{
         {{"ambient/rain_heavy", WeatherKind::RainWithFog}, {"ambient/rain_light", WeatherKind::Rain}}};

@@ -45,13 +45,18 @@ void restartSound(SoundSource& sound, std::string_view file, bool loop)
     sound.play(loop);
 }
 
-Light* adoptLamp(const SceneNode& anchor, Colour32 colour)
+void makeLamp(Light* lamp, Colour32 colour)
 {
-    Light* lamp = lightOfNode(anchor.child(0));
     if (lamp) {
         lamp->setColour(colour);
         lamp->setFlag(false);
     }
+}
+
+Light* adoptLamp(const SceneNode& anchor, Colour32 colour)
+{
+    Light* lamp = lightOfNode(anchor.child(0));
+    makeLamp(lamp, colour);
     return lamp;
 }
 

@@ -25,6 +25,8 @@ SoundSource& createSound(SceneNode& parent, ObjectLayer layer, std::string_view 
 /// Plays the file from its beginning, in place of whatever was playing.
 void restartSound(SoundSource& sound, std::string_view file, bool loop);
 
+/// Gives a lamp its colour, with no shadows. Passes over one that the scene lacks.
+void makeLamp(Light* lamp, Colour32 colour);
 /// The light that the anchor's first child carries, made a lamp of that colour; null when there is none.
 Light* adoptLamp(const SceneNode& anchor, Colour32 colour);
 

@@ -13,6 +13,7 @@ constexpr float kHiddenY = -800;
 constexpr float kColumn = MenuWindow::kColumn;
 constexpr unsigned kSensitivitySteps = 100;
 constexpr float kStepsPerUnit = 10;
+constexpr float kSensitivityStep = 0.1f;
 
 using KeyBoxes = std::array<UiEditBox*, kKeyActions.size()>;
 
@@ -120,7 +121,7 @@ void ControlsOptionsScreen::assignKey(std::size_t row, Key key)
 
 void ControlsOptionsScreen::updateSensitivityLabel()
 {
-    sensitivity_ = static_cast<float>(widgets_->sensitivity.value() + 1) / kStepsPerUnit;
+    sensitivity_ = static_cast<float>(widgets_->sensitivity.value() + 1) * kSensitivityStep;
     widgets_->sensitivity.setScrollbarThumbText(formatWideString(u"%.1f", {double{sensitivity_}}));
 }
 

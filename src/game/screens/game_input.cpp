@@ -69,7 +69,6 @@ void GameInput::clickCell(Key button, Train& train)
 {
     RailNetwork& network = RailNetwork::instance();
     if (button == Key::MouseLeft) {
-        network.followTrain(nullptr);
         camera_.flyTo(train.headPosition());
     } else if (button == Key::MouseRight) {
         network.selectTrain(&train, true);

@@ -13,6 +13,8 @@ constexpr float kHiddenY = -700;
 constexpr float kButtonWidth = 400;
 
 struct Widgets {
+    explicit Widgets(GameApp& app) : window(app, u"Main menu") {}
+
     MenuWindow window;
     UiButton& resume = window.addButton("IDR_RESUME", 18, kButtonWidth);
     UiButton& restart = window.addButton("IDR_RESTART", 68, kButtonWidth);

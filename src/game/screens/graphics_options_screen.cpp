@@ -45,7 +45,7 @@ void GraphicsOptionsScreen::activate()
         message += app().uiString(kQualityPresetNames[static_cast<int>(preset)]);
     widgets_->quality.setText(message);
 
-    const WindowMode& window = app().display().window();
+    const WindowMode window = app().display().current();
     widgets_->lowColours.setEnabled(window.fullScreen);
     widgets_->lowColours.setChecked(window.lowColours);
     widgets_->fullScreen.setChecked(window.fullScreen);
@@ -86,7 +86,7 @@ void GraphicsOptionsScreen::onInput(const HostEvent& event)
 
 void GraphicsOptionsScreen::buildDisplayModeList()
 {
-    WindowMode wanted = app().display().window();
+    WindowMode wanted = app().display().current();
     wanted.lowColours = widgets_->lowColours.isChecked();
     modes_ = app().display().displayModes();
     std::erase_if(modes_,
@@ -120,7 +120,7 @@ void GraphicsOptionsScreen::apply() const
         return;
     const WindowMode chosen{mode->width, mode->height, widgets_->lowColours.isChecked(),
                             widgets_->fullScreen.isChecked()};
-    if (chosen != app().display().window())
+    if (chosen != app().display().current())
         app().display().resizeWindow(chosen);
 }
 

@@ -43,10 +43,10 @@ UiElement& createPanel(UiRect rect, std::string_view texture)
     return panel;
 }
 
-UiLabel& addLabel(UiElement& panel, UiRect rect, float fontSize, Colour32 colour, AlignH alignH,
-                  AlignV alignV)
+UiLabel& addLabel(UiElement& panel, std::u16string_view text, UiRect rect, float fontSize, Colour32 colour,
+                  AlignH alignH, AlignV alignV)
 {
-    UiLabel& label = createLabel(u"", rect, kBoldFont, fontSize, &panel);
+    UiLabel& label = createLabel(text, rect, kBoldFont, fontSize, &panel);
     label.setAlignment(alignH, alignV);
     label.setTextColour(colour);
     return label;
@@ -65,13 +65,16 @@ struct Hud::Widgets {
     UiElement& scorePanel = createPanel(kScorePanel, "ui/hud_score");
     UiElement& clockPanel = createPanel(kClockPanel, "ui/hud_time");
     UiElement& tablePanel = createPanel(kTablePanel, "ui/hud_traintable");
-    UiLabel& score =
-        addLabel(scorePanel, {0, 0, 256, 128}, kScoreFontSize, kScoreColour, AlignH::Centre, AlignV::Middle);
-    UiLabel& passmark = addLabel(scorePanel, {57, 12, 98, 26}, 0, kGrey, AlignH::Left, AlignV::Top);
-    UiLabel& delta = addLabel(scorePanel, {176, 28, 24, 24}, 0, kGrey, AlignH::Right, AlignV::Top);
-    UiLabel& previousDelta = addLabel(scorePanel, {176, 12, 24, 24}, 0, kGrey, AlignH::Right, AlignV::Top);
-    UiLabel& clock =
-        addLabel(clockPanel, {53, 0, 150, 128}, kClockFontSize, kGrey, AlignH::Centre, AlignV::Middle);
+    // The first texts stand until a level sets its own.
+    UiLabel& score = addLabel(scorePanel, u"5600", {0, 0, 256, 128}, kScoreFontSize, kScoreColour,
+                              AlignH::Centre, AlignV::Middle);
+    UiLabel& passmark =
+        addLabel(scorePanel, u"(9999)", {57, 12, 98, 26}, 0, kGrey, AlignH::Left, AlignV::Top);
+    UiLabel& delta = addLabel(scorePanel, u" ", {176, 28, 24, 24}, 0, kGrey, AlignH::Right, AlignV::Top);
+    UiLabel& previousDelta =
+        addLabel(scorePanel, u" ", {176, 12, 24, 24}, 0, kGrey, AlignH::Right, AlignV::Top);
+    UiLabel& clock = addLabel(clockPanel, u"01:22", {53, 0, 150, 128}, kClockFontSize, kGrey, AlignH::Centre,
+                              AlignV::Middle);
 };
 
 Hud::Hud(GameApp& app, std::string_view levelPackage, MapArea mapArea, GameMode mode)

@@ -54,6 +54,8 @@ UiButton& addStartButton(const MenuWindow& window)
 } // namespace
 
 struct LevelSelectScreen::Widgets {
+    explicit Widgets(GameApp& app) : window(app, u"Start game") {}
+
     MenuWindow window;
     UiImage& leftPicture = addPicture(window, kCentre.x - kPictureSpacing, "ui/level001");
     UiImage& centrePicture = addPicture(window, kCentre.x, "ui/level002");

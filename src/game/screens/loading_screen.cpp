@@ -38,6 +38,8 @@ void addWorldForces()
 } // namespace
 
 struct LoadingScreen::Widgets {
+    explicit Widgets(GameApp& app) : window(app, u"Loading") {}
+
     MenuWindow window;
     UiLabel& title = window.addHeading("IDR_LOADING", 18, 400);
     UiProgressBar& bar =

@@ -5,8 +5,10 @@
 namespace ferrovane {
 
 // Whoever shows the window slides it in, so where it begins does not matter.
-MenuWindow::MenuWindow(GameApp& app)
-    : app_(app), window_(createWindow(u"Menu", {0, 0, 1600, 1200}, &app.background().window))
+MenuWindow::MenuWindow(GameApp& app) : MenuWindow(app, u"Menu") {}
+
+MenuWindow::MenuWindow(GameApp& app, std::u16string_view title)
+    : app_(app), window_(createWindow(title, {0, 0, 1600, 1200}, &app.background().window))
 {
 }
 

@@ -22,6 +22,8 @@ public:
     /// Not explicit, so that a struct of widgets that begins with one can be initialised with the
     /// application.
     MenuWindow(GameApp& app);
+    /// Titled, although a menu's window shows no title.
+    MenuWindow(GameApp& app, std::u16string_view title);
     /// With a dark backdrop of that height, for a menu that reaches below the background's picture.
     MenuWindow(GameApp& app, float height);
 

@@ -1,6 +1,5 @@
 #include "game/screens/overview_map.h"
 
-#include "base/path.h"
 #include "game/app/game_app.h"
 #include "game/core/sound_listener.h"
 #include "game/railway/level/level_rules.h"
@@ -8,6 +7,8 @@
 #include "game/railway/track/rail_segment.h"
 #include "game/railway/track/target.h"
 #include "game/ui/image.h"
+
+#include <algorithm>
 
 namespace ferrovane {
 namespace {
@@ -38,7 +39,9 @@ OverviewMap::OverviewMap(GameApp& app, std::string_view levelPackage, MapArea ar
       centre_(area.centre), scale_{scaleOf(kMapRect.width, area.size.x),
                                    scaleOf(kMapRect.height, area.size.y)}
 {
-    widgets_.picture.setImageTexture("ui/level maps/" + std::string(beforeFirstDot(levelPackage)));
+    // The package's name without its ".pkg".
+    const std::size_t nameLength = levelPackage.size() - std::min<std::size_t>(levelPackage.size(), 4);
+    widgets_.picture.setImageTexture("ui/level maps/" + std::string(levelPackage.substr(0, nameLength)));
     setShown(false);
 }
 

@@ -17,9 +17,9 @@ UiButton& addButton(UiElement& window, std::u16string_view caption, float x)
     return createButton(caption, {x, 404, 256, 64}, &window, {.caption = true, .body = true}, "tutorial");
 }
 
-UiLabel& addResultLabel(UiElement& window)
+UiLabel& addResultLabel(UiElement& window, std::u16string_view text)
 {
-    UiLabel& label = createLabel(u"", {358, 60, 606, 202}, kPlainFont, 35, &window);
+    UiLabel& label = createLabel(text, {358, 60, 606, 202}, kPlainFont, 35, &window);
     label.setAlignment(AlignH::Fit, AlignV::Top);
     return label;
 }
@@ -55,7 +55,7 @@ struct RoundEndScreen::Widgets {
     UiButton& nextMap = addButton(window, app.uiString("IDR_NEXT_MAP"), 408);
     UiButton& mainMenu = addButton(window, app.uiString("IDR_MAIN_MENU"), 100);
     UiImage& picture = createImage(u"", {60, 60, 268, 202}, &window, "ui/level_end");
-    UiLabel& result = addResultLabel(window);
+    UiLabel& result = addResultLabel(window, app.uiString("IDR_ROUND_END"));
 };
 
 RoundEndScreen::RoundEndScreen(GameApp& app, std::string levelPackage, std::string nextLevelPackage,

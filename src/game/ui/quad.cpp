@@ -12,10 +12,13 @@ constexpr int kTriangleCount = 2;
 constexpr std::array<Vec2, 4> kCorners{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
 constexpr std::array<std::uint16_t, 6> kIndices{0, 2, 1, 0, 3, 2};
 
-Material& makeUiMaterial(std::string_view effect)
+/// With its picture or font first, then what every UI material has.
+Material& makeUiMaterial(std::string_view effect, MaterialSlot slot, std::string_view texture,
+                         TextureKind kind, TextureWrap wrap)
 {
     auto& material = createObject<Material>(ObjectLayer::Ui);
     material.setEffect(effect);
+    material.param(slot).setTexture(texture, kind, wrap);
     material.param(MaterialSlot::Colour).setColour(kWhite);
     material.param(MaterialSlot::Culling).setValue(0);
     material.param(MaterialSlot::Pass).setValue(RenderPass::Blended);
@@ -55,16 +58,13 @@ Vec2 uiCentre()
 
 Material& makeTextMaterial(std::string_view font)
 {
-    Material& material = makeUiMaterial("text");
-    material.param(MaterialSlot::Font).setTexture(font, TextureKind::Font, TextureWrap::Clamp);
-    return material;
+    return makeUiMaterial("text", MaterialSlot::Font, font, TextureKind::Font, TextureWrap::Clamp);
 }
 
 void UiQuad::setUiMaterial(std::string_view texture, TextureWrap wrap, std::string_view effect)
 {
-    replaceMaterial(makeUiMaterial(effect));
     wrap_ = wrap;
-    setTexture(texture);
+    replaceMaterial(makeUiMaterial(effect, MaterialSlot::Texture, texture, TextureKind::Picture, wrap));
 }
 
 void UiQuad::setCursorMaterial(std::string_view shader)
@@ -95,6 +95,7 @@ void UiQuad::ensureQuadGeometry(SceneNode& parent)
     const auto [node, mesh] = createChildMeshNode(&parent, ObjectLayer::Ui);
     node.setName("UI_MESH");
     mesh_ = &mesh;
+    mesh.reset();
     MeshSubset* subset = mesh.makeSubsets();
     subset->setGeometry(geometry_);
     subset->setMaterial(material_);

@@ -14,22 +14,6 @@ constexpr Colour32 kRock = rgb(0x9a948a);
 constexpr Colour32 kSnow = rgb(0xeeeeea);
 constexpr Colour32 kFascia = rgb(0x5d4431);
 
-Colour32 groundColour(const Landscape& landscape, const Facet& facet)
-{
-    constexpr float kSteepestGrass = 0.72f; // the upward part of the normal
-    const auto& [a, b, c] = facet;
-    const auto [lowest, highest] = std::minmax({a.y, b.y, c.y});
-    if (highest < kWaterLevel + 0.3f)
-        return kWater;
-    if (lowest < kWaterLevel / 2)
-        return kSand;
-    if (lowest > landscape.snowLine)
-        return kSnow;
-    if (normalizeVec3(cross(b - a, c - a)).y < kSteepestGrass)
-        return kRock;
-    return Colour32::lerp(landscape.leaves, landscape.grass, clampFloat(lowest / 30, 0, 0.5f));
-}
-
 /// Below each side of the facet that lies on the board's edge, as a wooden board cut to the hills' outline.
 void addFascia(MeshBuilder& mesh, const Layout& layout, const Facet& facet)
 {
@@ -56,6 +40,22 @@ void addField(MeshBuilder& mesh, const Field& field)
 }
 
 } // namespace
+
+Colour32 groundColour(const Landscape& landscape, const Facet& facet)
+{
+    constexpr float kSteepestGrass = 0.72f; // the upward part of the normal
+    const auto& [a, b, c] = facet;
+    const auto [lowest, highest] = std::minmax({a.y, b.y, c.y});
+    if (highest < kWaterLevel + 0.3f)
+        return kWater;
+    if (lowest < kWaterLevel / 2)
+        return kSand;
+    if (lowest > landscape.snowLine)
+        return kSnow;
+    if (normalizeVec3(cross(b - a, c - a)).y < kSteepestGrass)
+        return kRock;
+    return Colour32::lerp(landscape.leaves, landscape.grass, clampFloat(lowest / 30, 0, 0.5f));
+}
 
 void addBaseboard(LevelScene& scene, const Level& level)
 {

@@ -3,6 +3,7 @@
 #include "packer/layout/joints.h"
 
 #include <fmt/core.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <set>
@@ -118,6 +119,31 @@ void checkNames(const Layout& layout, const TrackDefinition& definition, const R
             throw PackError(run.place, fmt::format("there is no station '{}'", stop));
 }
 
+/// Of a run that no train may make: which train would make it but for wires, or why none is meant to.
+std::string whyNoTrain(const Layout& layout, const TrackDefinition& definition, std::size_t runIndex)
+{
+    constexpr std::string_view kNoTrain = "no train may make this run";
+    if (definition.trains.empty())
+        return fmt::format("{}: [predef_trains] lists none", kNoTrain);
+    const Run& run = definition.runs[runIndex];
+    for (const Train& train : definition.trains) {
+        if (!train.runs.empty() && std::ranges::count(train.runs, runIndex) == 0)
+            continue;
+        // Only the wires at its ends keep a train off a run that it is meant for.
+        std::vector<std::string> bare;
+        for (const std::size_t portal : {run.entry, run.exit})
+            if (const Segment& segment = layout.segments[portal];
+                !segment.wired && (bare.empty() || run.entry != run.exit))
+                bare.push_back(fmt::format("'{}'", segment.owner));
+        return fmt::format(
+            "{}: '{}' of line {} is electric, and {} {} no wires; give {} wired = true in the layout",
+            kNoTrain, train.composition, train.place.line, fmt::join(bare, " and "),
+            bare.size() > 1 ? "have" : "has", bare.size() > 1 ? "them" : "it");
+    }
+    return fmt::format("{}: no line of [predef_trains] lists its number, {}, and each of them lists others",
+                       kNoTrain, runIndex);
+}
+
 } // namespace
 
 void checkRuns(const Layout& layout, const TrackDefinition& definition)
@@ -133,7 +159,7 @@ void checkRuns(const Layout& layout, const TrackDefinition& definition)
             checkTrainOnRun(layout, definition, train, run);
         }
         if (!hasTrain)
-            throw PackError(run.place, "no train may make this run");
+            throw PackError(run.place, whyNoTrain(layout, definition, i));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 namespace ferrovane::packer {
 
@@ -28,6 +29,22 @@ std::string describe(Vec3 point)
     return fmt::format("[{:.1f}, {:.1f}]", point.x, point.z);
 }
 
+/// Behind its mouth a portal's track winds down below the board in a loop, which needs board all round it.
+std::string whyPortalLeavesTheBoard(const Segment& portal)
+{
+    const Pose mouth = portal.path.start();
+    float behind = 0;
+    float beside = 0;
+    for (const Vec3 point : portal.hidden) {
+        behind = std::max(behind, -dot(point - mouth.position, mouth.forward));
+        beside = std::max(beside, std::abs(dot(point - mouth.position, mouth.left())));
+    }
+    return fmt::format(
+        ": behind its mouth a portal's track winds down below the board, and needs {:.0f} m "
+        "of board behind the mouth and {:.0f} m to the side of it that faces the board's middle",
+        std::ceil(behind + kVehicleWidth), std::ceil(beside + kVehicleWidth));
+}
+
 void checkShape(const Layout& layout, const Segment& segment)
 {
     constexpr float kRounding = 0.01f;
@@ -39,7 +56,10 @@ void checkShape(const Layout& layout, const Segment& segment)
                fmt::format("bends at a radius of {:.1f} m; the least is {} m", radius, kTightestRadius));
     for (const Vec3 point : segment.curve())
         if (!layout.isOnBoard(point, kVehicleWidth))
-            refuse(segment, fmt::format("leaves the board at {}", describe(point)));
+            refuse(segment, fmt::format("leaves the board at {}{}", describe(point),
+                                        std::ranges::count(segment.hidden, point) > 0
+                                            ? whyPortalLeavesTheBoard(segment)
+                                            : ""));
 }
 
 /// For an end that meets nothing: what it was probably meant to meet.
@@ -60,6 +80,17 @@ std::string nearestLooseEnd(const Layout& layout, TrackEnd end)
     return hint;
 }
 
+/// Of an end that belongs to points: which of theirs it is.
+std::string whichEndOfPoints(const Segment& segment, TrackEnd end)
+{
+    if (segment.kind != Segment::Kind::Branch)
+        return {};
+    const std::string& name = segment.endNames[end.end];
+    return fmt::format(
+        ", at '{}.{}', {}; points are laid from their toe, facing their branches", segment.owner, name,
+        name.starts_with("toe") ? "the points' toe" : "the far end of their branch '" + name + "'");
+}
+
 void checkEnd(const Layout& layout, TrackEnd end)
 {
     constexpr float kInLine = -0.9995f;
@@ -77,8 +108,10 @@ void checkEnd(const Layout& layout, TrackEnd end)
         const Segment& neighbour = layout.segments[other.segment];
         if (isBuffer)
             refuse(segment, fmt::format("has a buffer stop where it meets '{}'", neighbour.owner));
-        if (dot(pose->forward, poseOf(layout, other)->forward) > kInLine)
-            refuse(segment, fmt::format("meets '{}' at an angle", neighbour.owner));
+        if (const float cosine = dot(pose->forward, poseOf(layout, other)->forward); cosine > kInLine)
+            refuse(segment, fmt::format("meets '{}' at an angle of {:.1f}°{}", neighbour.owner,
+                                        180 - std::acos(std::max(cosine, -1.0f)) * kDegreesPerRadian,
+                                        whichEndOfPoints(neighbour, other)));
         if (!segment.isOpen() && !neighbour.isOpen())
             refuse(segment, fmt::format("meets the tunnel '{}'; lay them as one", neighbour.owner));
     }

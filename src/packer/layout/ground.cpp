@@ -11,33 +11,9 @@ namespace {
 
 constexpr float kFacetSize = 7;
 constexpr float kTrackVerge = 7;
-constexpr float kCuttingSlope = 0.9f;
-constexpr float kBankWidth = 3;
 // Inside a portal's wall the ground steps up from the track to the hill, between these two depths.
 constexpr float kStepFoot = 1.7f;
 constexpr float kStepTop = 2.7f;
-
-float hillsAt(const Landscape& landscape, Vec3 point)
-{
-    float height = 0;
-    for (const Hill& hill : landscape.hills) {
-        const float inwards = std::max(0.0f, 1 - planDistance(point, hill.centre) / hill.radius);
-        height += hill.height * inwards * inwards * (3 - 2 * inwards);
-    }
-    return height;
-}
-
-float valleysAt(const Landscape& landscape, Vec3 point)
-{
-    // Points along the shore are laid exactly on it, and are to count as water.
-    constexpr float kShore = 0.3f;
-    float height = FLT_MAX;
-    for (const River& river : landscape.rivers) {
-        const float ashore = std::max(0.0f, river.path.distanceTo(point) - river.width / 2 - kShore);
-        height = std::min(height, kWaterLevel * (1 - ashore / (kBankWidth - kShore)));
-    }
-    return height;
-}
 
 /// The earth over a segment's hidden track. Towards a mouth it narrows to the outline of the wall.
 float coverAt(const Segment& segment, Vec3 point)
@@ -63,6 +39,41 @@ float coverAt(const Segment& segment, Vec3 point)
     return height > 0 ? height : kWaterLevel;
 }
 
+/// The hill behind a tunnel's mouth: it rises over the back of the wall and its wings, so that the wall shows
+/// only its face, and falls away gently behind it. Nothing in front of any mouth is raised; -FLT_MAX where
+/// there is no such hill.
+float moundAt(const Layout& layout, Vec3 point)
+{
+    constexpr float kAboveCoping = 1.2f;
+    constexpr float kCoping = 0.7f;
+    constexpr float kHalfCoping = kPortalWall.halfTop + 0.5f;
+    constexpr float kWallBack = kPortalWall.depth + 0.3f;
+    constexpr float kLevelBehind = 8;
+    constexpr float kFall = 0.3f;
+    constexpr float kWidening = 1;
+    constexpr float kGentlest = 0.7f;
+    constexpr float kEasing = 0.12f;
+    constexpr float kReach = 60;
+    constexpr float kTop = kPortalWall.height + kCoping + kAboveCoping;
+
+    float height = -FLT_MAX;
+    for (const Segment& segment : layout.segments)
+        for (const Pose mouth : segment.mouths()) {
+            if (planDistance(point, mouth.position) > kReach)
+                continue;
+            const Vec3 local = mouth.toLocal(point);
+            if (local.z < kWallBack && std::abs(local.x) < kReach / 2)
+                return -FLT_MAX;
+            const float behind = local.z - kWallBack;
+            const float aside = std::abs(local.x) - kHalfCoping - kWidening * behind;
+            const float along = kTop - kFall * std::max(0.0f, behind - kLevelBehind);
+            // As steep as the wings at the wall, and gentler further back.
+            const float slope = std::max(kGentlest, kPortalWall.slope - kEasing * behind);
+            height = std::max(height, std::min(along, kTop - slope * aside));
+        }
+    return height;
+}
+
 float shapeAt(const Layout& layout, Vec3 point, Dice& dice)
 {
     constexpr float kUnevenness = 0.7f;
@@ -73,7 +84,7 @@ float shapeAt(const Layout& layout, Vec3 point, Dice& dice)
     height = std::min(height, valleysAt(layout.landscape, point));
     for (const Segment& segment : layout.segments)
         height = std::max(height, coverAt(segment, point));
-    return height;
+    return std::max(height, moundAt(layout, point));
 }
 
 /// Chooses the corners of the facets: first where the ground has an edge to keep, then all over.
@@ -85,6 +96,9 @@ public:
         for (const Segment& segment : layout.segments)
             for (const Pose mouth : segment.mouths())
                 surveyMouth(mouth);
+        for (const Segment& segment : layout.segments)
+            for (const Pose mouth : segment.mouths())
+                surveyBehindMouth(mouth);
         for (const River& river : layout.landscape.rivers) {
             for (const float offset : {river.width / 2, river.width / 2 + kBankWidth})
                 surveyRound(river.path, offset);
@@ -132,6 +146,15 @@ private:
                 add(mouth.moved(depth, static_cast<float>(post) * kSpacing).position, 0.6f);
     }
 
+    /// Close behind the wall, where the hill is to come right up to its back.
+    void surveyBehindMouth(Pose mouth)
+    {
+        constexpr float kBehindWall = kPortalWall.depth + 0.6f;
+        for (const auto& [depth, spacing] : {std::pair{kBehindWall, 1.5f}, {kBehindWall + 3, 3.0f}})
+            for (float across = -12; across <= 12; across += spacing)
+                add(mouth.moved(depth, across).position, spacing * 0.4f);
+    }
+
     void surveyAlong(const Path& path, float offset)
     {
         for (const Pose pose : path.poses(kFacetSize - 1))
@@ -163,6 +186,28 @@ private:
 
 } // namespace
 
+float hillsAt(const Landscape& landscape, Vec3 point)
+{
+    float height = 0;
+    for (const Hill& hill : landscape.hills) {
+        const float inwards = std::max(0.0f, 1 - planDistance(point, hill.centre) / hill.radius);
+        height += hill.height * inwards * inwards * (3 - 2 * inwards);
+    }
+    return height;
+}
+
+float valleysAt(const Landscape& landscape, Vec3 point)
+{
+    // Points along the shore are laid exactly on it, and are to count as water.
+    constexpr float kShore = 0.3f;
+    float height = FLT_MAX;
+    for (const River& river : landscape.rivers) {
+        const float ashore = std::max(0.0f, river.path.distanceTo(point) - river.width / 2 - kShore);
+        height = std::min(height, kWaterLevel * (1 - ashore / (kBankWidth - kShore)));
+    }
+    return height;
+}
+
 float distanceToRectangle(Pose middle, Vec2 size, Vec3 point)
 {
     const Vec3 local = middle.toLocal(point);
@@ -185,7 +230,7 @@ bool keepsOffWays(const Layout& layout, Vec3 point, float reach)
 
 float distanceToWorks(const Layout& layout, Vec3 point)
 {
-    constexpr float kVerge = 2.5f;
+    constexpr float kVerge = kWorksVerge;
     float nearest = FLT_MAX;
     for (const Segment& segment : layout.segments)
         if (segment.isOpen())
@@ -210,11 +255,16 @@ Ground::Ground(const Layout& layout)
 
 float Ground::heightAt(Vec3 point) const
 {
+    return heightOnFacets(facets_, point);
+}
+
+float heightOnFacets(std::span<const Facet> facets, Vec3 point)
+{
     constexpr float kOnEdge = -1e-3f;
     const auto area = [&point](const Vec3& a, const Vec3& b) {
         return (a.z - point.z) * (b.x - point.x) - (a.x - point.x) * (b.z - point.z);
     };
-    for (const auto& [a, b, c] : facets_) {
+    for (const auto& [a, b, c] : facets) {
         const float forA = area(b, c);
         if (forA < kOnEdge)
             continue;

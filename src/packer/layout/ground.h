@@ -6,6 +6,11 @@
 namespace ferrovane::packer {
 
 inline constexpr float kRoadWidth = 5;
+/// The banks of a river rise this far to either side of its water.
+inline constexpr float kBankWidth = 3;
+/// How steeply the ground may rise beside the level ground that works need, and how wide their verges are.
+inline constexpr float kCuttingSlope = 0.9f;
+inline constexpr float kWorksVerge = 2.5f;
 /// How far the ballast of track reaches to either side of its line.
 inline constexpr float kBallastHalfWidth = 2.3f;
 
@@ -32,6 +37,17 @@ public:
 private:
     std::vector<Facet> facets_;
 };
+
+/// Of the facet there; 0 where there is none.
+float heightOnFacets(std::span<const Facet> facets, Vec3 point);
+
+/// How high the hills of the landscape rise there, wherever that is.
+float hillsAt(const Landscape& landscape, Vec3 point);
+/// How low its rivers dig the ground there: the water's level in them, and then a rise to either side.
+float valleysAt(const Landscape& landscape, Vec3 point);
+
+/// The colour of a facet of the ground, by its height and slope.
+Colour32 groundColour(const Landscape& landscape, const Facet& facet);
 
 /// To a rectangle around the pose whose size is measured along it and across; 0 inside.
 float distanceToRectangle(Pose middle, Vec2 size, Vec3 point);

@@ -4,6 +4,7 @@
 #include "packer/layout/path.h"
 #include "packer/pack_error.h"
 
+#include <array>
 #include <optional>
 
 namespace ferrovane::packer {
@@ -32,6 +33,8 @@ struct Segment {
     Path path;
     /// Of a portal, the rest: from the dead end below the baseboard up to the mouth.
     std::vector<Vec3> hidden;
+    /// Of a branch, the names of its two ends among those of its points: "toe", "left".
+    std::array<std::string, 2> endNames;
 
     bool isOpen() const { return kind != Kind::Tunnel; }
     /// The line that trains follow.

@@ -1,5 +1,6 @@
 #include "packer/layout/levels.h"
 
+#include "base/text.h"
 #include "packer/layout/check_track.h"
 #include "packer/layout/ground.h"
 #include "packer/layout/level_picture.h"
@@ -11,6 +12,10 @@
 #include "packer/textures.h"
 
 #include <fmt/core.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
 
 namespace ferrovane::packer {
 
@@ -82,7 +87,62 @@ void packShortLines(const fs::path& file, const DataRoot& root)
     root.write(file.filename().string(), text);
 }
 
+/// The name that the game's menu looks for at that place: training, level001 ... level099, level100 ...
+std::string menuName(int index)
+{
+    return index == 0 ? "training" : fmt::format("level{:03d}", index);
+}
+
+/// Where the menu would look for the level, if anywhere.
+std::optional<int> menuIndex(std::string_view name)
+{
+    if (name == "training")
+        return 0;
+    const std::optional<int> number =
+        name.starts_with("level") ? parseStrictInt(name.substr(5)) : std::nullopt;
+    if (!number || *number <= 0 || menuName(*number) != name)
+        return std::nullopt;
+    return number;
+}
+
 } // namespace
+
+std::vector<std::string> menuLevels(const fs::path& sources)
+{
+    // The menu lists the levels up to the first gap, and then those from level100 on, up to the next one.
+    constexpr int kFirstBonusLevel = 100;
+    std::set<std::string> names;
+    for (const fs::path& file : listFiles(sources / "levels", ".toml"))
+        if (file.parent_path() == sources / "levels" && file.stem() != "intro")
+            names.insert(file.stem().string());
+
+    std::vector<std::string> listed;
+    for (int index = 0;; ++index) {
+        if (names.erase(menuName(index)) > 0)
+            listed.push_back(menuName(index));
+        else if (index < kFirstBonusLevel)
+            index = kFirstBonusLevel - 1;
+        else
+            break;
+    }
+    if (names.empty())
+        return listed;
+
+    const std::string& stray = *names.begin();
+    const SourcePlace place{sources / "levels" / (stray + ".toml")};
+    const std::optional<int> index = menuIndex(stray);
+    if (!index)
+        throw PackError(place,
+                        "the game's menu finds levels by the names training, level001, level002 and so "
+                        "on, and level100 on: it would never show this one");
+    int missing = *index < kFirstBonusLevel ? 0 : kFirstBonusLevel;
+    while (std::ranges::count(listed, menuName(missing)) > 0)
+        ++missing;
+    throw PackError(place,
+                    fmt::format("the game's menu lists levels up to the first that is missing, and there "
+                                "is no {}: it would never show this one",
+                                menuName(missing)));
+}
 
 void packLevels(const fs::path& sources, const DataRoot& root)
 {

@@ -40,6 +40,9 @@ std::vector<Vec3> hiddenSiding(Pose inwards, float metres)
 struct Branch {
     std::string name;
     Path path;
+    /// The names of its ends, where they differ from "toe" and its name.
+    std::string toe = "toe";
+    std::string farEnd = name;
 };
 
 class TrackReader {
@@ -152,12 +155,12 @@ private:
             return {straight, {"left", diverging(1)}, {"right", diverging(-1)}};
         case Double:
             return {straight,
-                    {"straight2", Path(beside).straight(length)},
-                    {"", Path(toe).join(beside.moved(length))},
-                    {"", Path(beside).join(toe.moved(length))}};
+                    {"straight2", Path(beside).straight(length), "toe2"},
+                    {"", Path(toe).join(beside.moved(length)), "toe", "straight2"},
+                    {"", Path(beside).join(toe.moved(length)), "toe2", "straight"}};
         default:
             const Pose across = toe.moved(length / 2).turned(turn).moved(-length / 2);
-            return {straight, {"straight2", Path(across).straight(length)}};
+            return {straight, {"straight2", Path(across).straight(length), "toe2"}};
         }
     }
 
@@ -202,9 +205,15 @@ private:
                 ends_[name + '.' + branch.name] = branch.path.end();
             if (branch.name == "straight2")
                 ends_[name + ".toe2"] = branch.path.start().reversed();
-            layout_.segments.push_back({fmt::format("vyh{}{}_pth{}", fixed ? "X" : "", name, ++number), name,
-                                        item.place(), Segment::Kind::Branch, isWired(item, branches, branch),
-                                        false, branch.path});
+            layout_.segments.push_back({fmt::format("vyh{}{}_pth{}", fixed ? "X" : "", name, ++number),
+                                        name,
+                                        item.place(),
+                                        Segment::Kind::Branch,
+                                        isWired(item, branches, branch),
+                                        false,
+                                        branch.path,
+                                        {},
+                                        {branch.toe, branch.farEnd}});
         }
     }
 

@@ -77,7 +77,9 @@ void addPost(LevelScene& scene, NodeId crossing, Pose approach, char end, bool g
         addGate(scene, post, end);
 }
 
-void pave(MeshBuilder& mesh, const std::vector<Matrix4>& frames, float height)
+} // namespace
+
+void paveRoad(MeshBuilder& mesh, const std::vector<Matrix4>& frames, float height)
 {
     mesh.sweep(
         std::array<Vec2, 4>{
@@ -85,16 +87,14 @@ void pave(MeshBuilder& mesh, const std::vector<Matrix4>& frames, float height)
         frames, kTarmac);
 }
 
-} // namespace
-
 void addRoads(LevelScene& scene, const Layout& layout)
 {
     MeshBuilder mesh;
     int number = 0;
     for (const Road& road : layout.landscape.roads) {
-        pave(mesh, road.path.frames(), 0.18f);
+        paveRoad(mesh, road.path.frames(), kRoadTop);
         for (const Crossing& crossing : findCrossings(layout, road.path)) {
-            pave(mesh, road.path.frames(crossing.from, crossing.to), kRailHeight - 0.09f);
+            paveRoad(mesh, road.path.frames(crossing.from, crossing.to), kRailHeight - 0.09f);
             std::string name = fmt::format("tr:prej{}", ++number);
             for (const std::string& segment : crossing.segments)
                 name += '|' + segment;

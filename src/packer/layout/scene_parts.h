@@ -18,6 +18,9 @@ void addSignals(LevelScene& scene, const Layout& layout);
 void addStations(LevelScene& scene, const Level& level);
 /// Roads, with a level crossing wherever one meets open track.
 void addRoads(LevelScene& scene, const Layout& layout);
+/// A road's surface along the frames, with its top at that height above them.
+void paveRoad(MeshBuilder& mesh, const std::vector<Matrix4>& frames, float height);
+inline constexpr float kRoadTop = 0.18f;
 /// Buildings, and the smoke of their chimneys.
 void addBuildings(LevelScene& scene, const Layout& layout);
 void addWoods(LevelScene& scene, const Level& level);

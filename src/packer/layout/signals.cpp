@@ -110,10 +110,12 @@ void addSignal(LevelScene& scene, const Layout& layout, const Signal& signal)
         scene, node,
         fmt::format("ms:{}|{}|{}", key, layout.segments[signal.from].name, layout.segments[signal.to].name));
 
-    constexpr float kReach = 2.9f;
+    // The head takes its own clicks. The post is slender, and has a box that hugs it: an unseen box that
+    // reached further would take the clicks meant for a signal behind it.
+    constexpr float kPostReach = 0.9f;
     const Matrix4 upright = makeTranslation(atHeight(head.translation(), 0)) * invertMatrix4(head);
     MeshBuilder box;
-    box.box({-kReach, 0, -kReach}, {kReach, kHeadHeight + kReach, kReach}, kWhite);
+    box.box({-kPostReach, 0, -kPostReach}, {kPostReach, kHeadHeight, kPostReach}, kWhite);
     scene.addMesh(scene.addTransform(node, "tr:upright", upright), "ms:click_" + signal.name, box, kClickBox);
 }
 

@@ -156,16 +156,18 @@ private:
 
     void readTrain()
     {
-        TrackDefinition::Train train;
         const std::size_t composition = line_.rfind('|') + 1;
+        TrackDefinition::Train train{place_};
         for (const std::string_view word : splitTokens("|", line_.substr(0, composition))) {
             const auto index = static_cast<std::size_t>(parseStrictInt(word).value_or(-1));
             if (word.size() > 2 || index >= definition_.runs.size())
                 fail(fmt::format("no pair above this line has the number '{}'; they count from 0", word));
             train.runs.push_back(index);
         }
-        for (const std::string_view name : splitTokens(" ", line_.substr(composition)))
+        for (const std::string_view name : splitTokens(" ", line_.substr(composition))) {
             couple(train, name);
+            train.composition.append(train.composition.empty() ? "" : " ").append(name);
+        }
         if (train.length == 0)
             fail("a train begins with a locomotive");
         definition_.trains.push_back(std::move(train));

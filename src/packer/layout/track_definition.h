@@ -30,6 +30,9 @@ struct TrackDefinition {
     };
 
     struct Train {
+        SourcePlace place;
+        /// Its names of vehicles, as the file gives them.
+        std::string composition;
         /// The runs that it may make; all when there is none.
         std::vector<std::size_t> runs;
         /// Over its couplers, in metres.

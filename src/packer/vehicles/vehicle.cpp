@@ -25,9 +25,10 @@ constexpr int kKeysPerTurn = 16;
 
 constexpr Vec3 kForward{1, 0, 0};
 constexpr Vec3 kLeft{0, 0, 1};
-/// The follow camera looks down by 24 degrees and slides backwards along its line of sight, so that it rises
-/// as it falls back, and sees the train's icons over its nose with the line ahead beyond them.
-constexpr Vec3 kCameraDirection{1, -0.445f, 0};
+/// The follow camera looks down by 45 degrees and slides backwards along its line of sight, so that it rises
+/// as it falls back. From well behind and above the head it sees the locomotive and its icons as it stands at
+/// its entry, over the portal's wall, and once under way the whole train with the line ahead beyond it.
+constexpr Vec3 kCameraDirection{1, -1, 0};
 constexpr Vec3 kHeadlightDirection{1, -0.06f, 0};
 constexpr Vec3 kLeftSteamDirection{-1, 0, 0.6f};
 

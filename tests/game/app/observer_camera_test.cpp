@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <map>
+
 namespace ferrovane::test {
 namespace {
 
@@ -141,6 +145,94 @@ TEST_F(FreeCamera, TheWheelGivesOnePushWhoseStrengthTheConsoleSets)
     EXPECT_TRUE(isFinite(listenerMatrix()));
 }
 
+TEST_F(FreeCamera, GoesAsFarInASecondAtAnyFrameRate)
+{
+    // Each motion goes as far, or turns as far, at any frame rate as it does at 60 frames a second.
+    const auto from = [&](Vec3 start) { return length(pose.position - start); };
+    const auto holdForASecond = [&](const std::string& stem) {
+        engine.execute(stem + "_down");
+        run(1s);
+        engine.execute(stem + "_up");
+    };
+    // Where the camera was when the key was released, after it has come to rest.
+    const auto glideAfter = [&](const std::string& stem) {
+        holdForASecond(stem);
+        const CameraPose released = pose;
+        run(3s);
+        return released;
+    };
+    const auto turned = [&](float startYaw) {
+        return std::abs(std::remainder(pose.yaw - startYaw, 2 * kPi));
+    };
+    // The pointer comes back to where the drag began after each move: 120 UI units a second, in even moves.
+    const auto drag = [&](int units) {
+        const int frames = static_cast<int>(framesPerSecond);
+        std::string moves = "move 800 600\ndown mbtn_1\n";
+        for (int frame = 0; frame < frames; ++frame)
+            moves += "move " + std::to_string(800 + units / frames) + " 600\n";
+        play(moves + "up mbtn_1");
+    };
+    struct Motion {
+        const char* story;
+        std::function<float()> figure;
+    };
+    const Motion motions[] = {
+        {"a key held, cm",
+         [&] {
+             holdForASecond("step_forward");
+             return from(kStart);
+         }},
+        {"the glide after it, cm", [&] { return from(glideAfter("step_forward").position); }},
+        {"a turn, radians",
+         [&] {
+             holdForASecond("rot_left");
+             return turned(0);
+         }},
+        {"the turn's glide, radians", [&] { return turned(glideAfter("rot_left").yaw); }},
+        {"a drag, cm",
+         [&] {
+             drag(120);
+             return from(kStart);
+         }},
+        {"a notch of the wheel, cm",
+         [&] {
+             play("wheel 1");
+             run(2s);
+             return from(kStart);
+         }},
+        {"a flight's stand-off, cm",
+         [&] {
+             camera.flyTo({30000, 0, 21000, 1});
+             run(3s);
+             return std::hypot(pose.position.x - 30000, pose.position.z - 21000);
+         }},
+    };
+
+    std::map<std::string, float> atSixty;
+    for (const double rate : {60, 40, 30, 24, 20}) {
+        framesPerSecond = rate;
+        run(1s);
+        for (const Motion& motion : motions) {
+            SCOPED_TRACE(testing::Message() << motion.story << " at " << rate << " frames a second");
+            putAt({kStart});
+            const float figure = motion.figure();
+            const auto [reference, isNew] = atSixty.emplace(motion.story, figure);
+            EXPECT_NEAR(figure, reference->second, std::abs(reference->second) * 0.05f);
+        }
+    }
+
+    // The clock smooths the frame time over several frames; the camera keeps pace with the time itself.
+    framesPerSecond = 20;
+    putAt({kStart});
+    engine.execute("step_forward_down");
+    run(0.5s);
+    framesPerSecond = 60;
+    run(0.5s);
+    engine.execute("step_forward_up");
+    EXPECT_NEAR(from(kStart), atSixty["a key held, cm"], atSixty["a key held, cm"] * 0.05f)
+        << "from 20 frames a second to 60 while the key is held";
+}
+
 TEST_F(FreeCamera, DragsPanAndRotateWithThePointerHeldInPlace)
 {
     play("move 800 600\ndown mbtn_1\nmove 810 620");
@@ -187,7 +279,7 @@ TEST_F(FreeCamera, OnlyTiltsTowardsANearPointAndKeepsItsHeadingOnAVerticalFlight
 {
     const Vec3 low{0, 1200, 0};
     putAt({low});
-    camera.flyTo({500, 0, 0, 1});
+    camera.flyTo({0, 0, 800, 1});
     run(2s);
     EXPECT_EQ(pose.position, low);
     EXPECT_NEAR(pose.pitch, kArrivalPitch, 0.02f);
@@ -201,15 +293,28 @@ TEST_F(FreeCamera, OnlyTiltsTowardsANearPointAndKeepsItsHeadingOnAVerticalFlight
     EXPECT_FLOAT_EQ(pose.yaw, 2);
 }
 
-// Where the goal shows at the end: 0 is the picture's middle, 1 its top edge, -1 its bottom edge; the starter
-// data's lens is 0.85 radians high, and the HUD covers the lowest 12 % of the picture.
-float heightInPicture(const CameraPose& pose, Vec3 goal)
+// Where the goal shows on a 4:3 picture: 0 is its middle, 1 the right or the top edge, -1 the left or the
+// bottom edge, through the starter data's lens, which is 0.85 radians high; 99 behind the camera. The HUD
+// covers the lowest 12 % of the picture.
+Vec2 placeInPicture(const CameraPose& pose, Vec3 goal)
 {
     const Matrix4 camera = pose.matrix();
     const Vec3 seen = goal - camera.translation();
     const float ahead = dot(seen, camera.zAxis());
-    return ahead > 0 ? dot(seen, camera.yAxis()) / ahead / std::tan(0.85f / 2) : -99;
+    const float halfHeight = std::tan(0.85f / 2);
+    if (ahead <= 0)
+        return {99, 99};
+    return {dot(seen, camera.xAxis()) / ahead / (halfHeight * 4 / 3),
+            dot(seen, camera.yAxis()) / ahead / halfHeight};
 }
+
+struct Flight {
+    const char* story;
+    CameraPose from;
+    Vec3 goal;
+    /// Where it ends, worked out by hand.
+    Vec3 end;
+};
 
 TEST_F(FreeCamera, EndsEachFlightWithItsGoalInViewAndFromLowDownTenMetresShort)
 {
@@ -218,13 +323,7 @@ TEST_F(FreeCamera, EndsEachFlightWithItsGoalInViewAndFromLowDownTenMetresShort)
     // from less than 10 m above a goal that stands higher, it climbs to 10 m above it. The ends are worked
     // out by hand from those rules.
     constexpr float kStandOffPerHeight = 0.7265425f; // 1 / tan(54 degrees)
-    struct Case {
-        const char* story;
-        CameraPose from;
-        Vec3 goal;
-        Vec3 end;
-    };
-    const Case cases[] = {
+    const Flight cases[] = {
         {"far, 12 m up", {{0, 1200, 0}}, {0, 0, 30000}, {0, 1200, 29000}},
         {"near, 12 m up", {{0, 1200, 0}, 1}, {0, 0, 5000}, {0, 1200, 4000}},
         {"from 4 m up, at the lowest flight", {{0, 400, 0}, 3}, {-8000, 0, 0}, {-7000, 1000, 0}},
@@ -237,7 +336,7 @@ TEST_F(FreeCamera, EndsEachFlightWithItsGoalInViewAndFromLowDownTenMetresShort)
         {"near and high", {{0, 7000, 0}}, {0, 0, 2000}, {0, 7000, 2000 - 7000 * kStandOffPerHeight}},
         {"on a hill top, from low down", {{0, 800, 0}}, {0, 500, 20000}, {0, 1465, 19001}},
     };
-    for (const Case& flight : cases) {
+    for (const Flight& flight : cases) {
         SCOPED_TRACE(flight.story);
         putAt(flight.from);
         camera.flyTo({flight.goal.x, flight.goal.y, flight.goal.z, 1});
@@ -247,11 +346,78 @@ TEST_F(FreeCamera, EndsEachFlightWithItsGoalInViewAndFromLowDownTenMetresShort)
         const float lastStep = length(flight.end - flight.from.position) / 120;
         expectNear(pose.position, flight.end, lastStep + 20);
         EXPECT_NEAR(pose.pitch, kArrivalPitch, 0.02f);
-        const float shown = heightInPicture(pose, flight.goal);
+        const float shown = placeInPicture(pose, flight.goal).y;
         EXPECT_GT(shown, -0.1f);
         EXPECT_LT(shown, 0.6f);
     }
     EXPECT_EQ(arrivals(), static_cast<int>(std::size(cases)));
+}
+
+TEST_F(FreeCamera, TurnsToFaceAGoalThatItsFlightLeftOffTheMiddle)
+{
+    // At 70 m the flight stops 50.9 m short of its goal; the wall stands at z = 1 km.
+    const float standOff = 7000 * 0.7265425f;
+    const Flight cases[] = {
+        {"a stand-off behind", {{0, 7000, 0}, 0, 0.7f}, {0, 0, -standOff - 300}, {0, 7000, -300}},
+        {"a stand-off and a little off to the right",
+         {{0, 7000, 0}, 0, 0.7f},
+         {standOff + 600, 0, 0},
+         {600, 7000, 0}},
+        {"near, beside it, low down", {{0, 1200, 0}}, {500, 0, 0}, {0, 1200, 0}},
+        {"backing into the wall", {{0, 7000, 99000}, 0, 0.7f}, {0, 0, 98800}, {0, 7000, 100000 - 330}},
+    };
+    for (const Flight& flight : cases) {
+        SCOPED_TRACE(flight.story);
+        putAt(flight.from);
+        const int before = arrivals();
+        camera.flyTo({flight.goal.x, flight.goal.y, flight.goal.z, 1});
+        run(3s);
+
+        expectNear(pose.position, flight.end, 50);
+        const Vec2 shown = placeInPicture(pose, flight.goal);
+        EXPECT_NEAR(shown.x, 0, 0.01f);
+        EXPECT_NEAR(shown.y, 0, 0.01f);
+        EXPECT_EQ(arrivals(), before + 1);
+    }
+}
+
+TEST_F(FreeCamera, ASecondFlyToWithinReachEndsTheFirstWhereItStands)
+{
+    putAt({{0, 7000, 0}, 0, 0.7f});
+    camera.flyTo({0, 0, 60000, 1});
+    run(0.2s);
+    // Ahead, a little short of where a flight would stop.
+    const Vec3 goal = pose.position + Vec3{0, -7000, 0.9f * 7000 * 0.7265425f};
+    camera.flyTo({goal.x, goal.y, goal.z, 1});
+    const Vec3 there = pose.position;
+    run(3s);
+
+    expectNear(pose.position, there, 1);
+    const Vec2 shown = placeInPicture(pose, goal);
+    EXPECT_LT(std::abs(shown.x), 0.01f);
+    EXPECT_LT(std::abs(shown.y), 0.2f);
+}
+
+TEST_F(FreeCamera, FliesFromAFollowedTrainsCameraUpClearOfTheLine)
+{
+    onlooker.poseTaker = [this](const Matrix4& matrix) { camera.setPose(matrix); };
+    Train& train = trainInTheOpen();
+    network.followTrain(&train);
+    const Vec3 trainCamera = train.cameraNode()->worldMatrix().translation();
+    const Vec3 goal = train.headPosition().xyz();
+
+    camera.flyTo(train.headPosition());
+    EXPECT_EQ(network.followedTrain(), nullptr);
+    frame();
+    expectNear(pose.position, trainCamera, 200);
+    run(3s);
+
+    // Its last frame's step is not taken, and the train below slows its first ones: together less than two.
+    const float lastStep = (goal.y + 8000 - trainCamera.y) / 120;
+    EXPECT_NEAR(pose.position.y, goal.y + 8000, 2 * lastStep) << "it rose 80 m above the head";
+    const Vec2 shown = placeInPicture(pose, goal);
+    EXPECT_LT(std::abs(shown.x), 1.0f / 3);
+    EXPECT_LT(std::abs(shown.y), 0.5f);
 }
 
 TEST_F(FreeCamera, AnyInputEndsAFlight)

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace ferrovane::test {
 namespace {
@@ -141,6 +142,32 @@ TEST_F(Scores, AFileThatDoesNotLoadWholeIsCopiedAsideFirst)
     }
 }
 
+/// A figure of the process's memory from /proc/self/status, in bytes; -1 when there is none.
+long long memoryFigure(std::string_view key)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(key))
+            return std::stoll(line.substr(key.size())) * 1024;
+    return -1;
+}
+
+/// How far the memory that the process holds rose above where it stood while the call ran.
+long long peakGrowthOf(const std::function<void()>& call)
+{
+    {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5"; // the peak starts again from here
+        clear.flush();
+        EXPECT_TRUE(clear) << "the peak of the process's memory cannot be reset";
+    }
+    const long long before = memoryFigure("VmRSS:");
+    call();
+    const long long peak = memoryFigure("VmHWM:");
+    EXPECT_TRUE(before > 0 && peak > 0) << "the process's memory cannot be read";
+    return peak - before;
+}
+
 TEST_F(Scores, AFileOfAQuarterGigabyteAndMoreIsCopiedAsideWholeThroughSmallBlocks)
 {
     // A start of its own, then a hole in the disk, to one byte past 257 MiB.
@@ -151,7 +178,9 @@ TEST_F(Scores, AFileOfAQuarterGigabyteAndMoreIsCopiedAsideWholeThroughSmallBlock
     const std::uintmax_t size = (std::uintmax_t{257} << 20) + 1;
     std::filesystem::resize_file(user / file.name(), size);
 
-    EXPECT_FALSE(file.loadScores(levels));
+    // The hole reads as zeros, which a reader that holds the file keeps in memory page by page.
+    const long long growth = peakGrowthOf([&] { EXPECT_FALSE(file.loadScores(levels)); });
+    EXPECT_LT(growth, 4 << 20) << "the file is " << size << " bytes: a few blocks of it are enough";
     const std::filesystem::path copy = user / (file.name() + ".bad");
     ASSERT_TRUE(std::filesystem::exists(copy));
     ASSERT_EQ(std::filesystem::file_size(copy), size);

@@ -27,6 +27,27 @@ struct Writer {
     void operator()(ObjectHandle value) const { stream.writeHandle(value); }
 };
 
+/// A stream of the engine's that runs out of memory at every read.
+class ExhaustedStream final : public DescriptorStream {
+public:
+    void writeVec4(const Vec4& /*value*/) override {}
+    void writeBool(bool /*value*/) override {}
+    void writeHandle(ObjectHandle /*value*/) override {}
+    void writeFloat(float /*value*/) override {}
+    void writeInt(int /*value*/) override {}
+    void writeUInt(unsigned /*value*/) override {}
+    void writeU16(std::uint16_t /*value*/) override {}
+    void writeString(std::string_view /*value*/) override {}
+    Vec4 readVec4() override { throw std::bad_alloc(); }
+    bool readBool() override { throw std::bad_alloc(); }
+    ObjectHandle readHandle() override { throw std::bad_alloc(); }
+    float readFloat() override { throw std::bad_alloc(); }
+    int readInt() override { throw std::bad_alloc(); }
+    unsigned readUInt() override { throw std::bad_alloc(); }
+    std::uint16_t readU16() override { throw std::bad_alloc(); }
+    std::string readString() override { throw std::bad_alloc(); }
+};
+
 class Descriptors : public Stage {
 protected:
     std::unique_ptr<NodeDescriptor> descriptorFor(const SceneObject& object)
@@ -111,6 +132,20 @@ TEST_F(Descriptors, ExistOnlyForTheClassesThatPackagesHold)
     EXPECT_EQ(bed.game.createNodeInstance(0x260), nullptr);
     EXPECT_EQ(bed.game.createNodeDescriptor(0x2c0, 0), nullptr);
     EXPECT_EQ(bed.game.createNodeDescriptor(0x1c0, 1), nullptr);
+}
+
+TEST_F(Descriptors, ThatMeetAFaultInTheirStreamEndTheGameWithOneLine)
+{
+    std::vector<std::unique_ptr<NodeDescriptor>> descriptors;
+    descriptors.emplace_back(bed.game.createGameDescriptor(0x260, 0));
+    for (const int id : {0x1c0, 0x1e0, 0x2e0, 0x3c0, 0x3e0, 0x4e0})
+        descriptors.emplace_back(bed.game.createNodeDescriptor(id, 0));
+    for (const auto& descriptor : descriptors) {
+        ExhaustedStream stream;
+        EXPECT_NO_THROW(descriptor->read(stream)) << static_cast<int>(descriptor->classId());
+    }
+    EXPECT_FALSE(moduleRunning);
+    EXPECT_EQ(bed.logged(kModuleGaveUp), 1);
 }
 
 TEST_F(Descriptors, KeepAffectors)

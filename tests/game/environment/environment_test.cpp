@@ -194,6 +194,19 @@ TEST_F(Days, CrossFadeTheRainSoundsAndReleaseThem)
     EXPECT_THAT(openLoops(), testing::IsEmpty());
 }
 
+TEST_F(Days, FadeInAShowerMadeAnewAfterTheEffectsWereOff)
+{
+    startLevel(WeatherKind::Rain);
+    play(1);
+    hostEngine().execute("set v_use_env_effects 0");
+    play(kFrame);
+    hostEngine().execute("set v_use_env_effects 1");
+    changeTo(WeatherKind::RainWithFog); // the rain that fell before went with the effects
+    ASSERT_EQ(showers().size(), 1u);
+    play(kTransition / 4);
+    EXPECT_NEAR(showers().front()->targetCount(), 250, 1);
+}
+
 TEST_F(Days, LetSnowSpinAsItFalls)
 {
     startLevel(WeatherKind::Snow);

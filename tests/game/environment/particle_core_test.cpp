@@ -190,5 +190,42 @@ TEST_F(Emitters, ThatTheEngineRefusesAMaterialLogItOnceAndDrawNothing)
     }
 }
 
+/// Meets a fault of its own at every call that the engine makes. Its init never gets through, so each
+/// update tries it again.
+struct FaultyEmitter final : ParticleEmitter {
+    void init() override { throw std::runtime_error("no pool for the smoke"); }
+    void emit(float /*dt*/, const Matrix4& /*world*/) override {}
+    void drawParticles(const Matrix4& /*world*/, const Matrix4& /*camera*/) override
+    {
+        throw std::runtime_error("no drawing");
+    }
+    bool measureBounds(BoundingBox& /*box*/) override { throw std::runtime_error("no bounds"); }
+};
+
+struct FaultyAffector final : Affector {
+    void advance(const Matrix4& /*world*/) override { throw std::runtime_error("no direction"); }
+    void affect(float /*dt*/, ParticlePool& /*particles*/) override {}
+};
+
+TEST_F(Emitters, AndAffectorsThatFailAtEveryCallEndTheGameWithOneLine)
+{
+    FaultyEmitter emitter;
+    emitter.setMeshParent(&bed.addTransform("PTCL_MSH_INV_TRANSFORM"));
+    FaultyAffector affector;
+    // As the engine calls them, frame after frame.
+    for (int frame = 0; frame < 10; ++frame)
+        for (NodeInstance* instance : std::initializer_list<NodeInstance*>{&affector, &emitter}) {
+            BoundingBox box;
+            bool hasBounds = true;
+            EXPECT_NO_THROW(instance->update(Matrix4{}));
+            EXPECT_NO_THROW(hasBounds = instance->bounds(box));
+            EXPECT_FALSE(hasBounds); // so the engine draws it, and meets the next fault
+            EXPECT_NO_THROW(instance->draw(Matrix4{}, Matrix4{}));
+        }
+    EXPECT_FALSE(moduleRunning);
+    EXPECT_EQ(bed.logged(kModuleGaveUp), 1);
+    EXPECT_EQ(bed.logged(std::string(kModuleGaveUp) + ": no direction"), 1);
+}
+
 } // namespace
 } // namespace ferrovane

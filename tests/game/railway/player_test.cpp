@@ -64,6 +64,26 @@ TEST(Routes, FollowTheSwitchesAndTheTrain)
     EXPECT_EQ(nodesNamed("mesh:segment_vis").size(), 1u) << "the switch's own";
 }
 
+// Every change takes the old route away, and lays the new one, also where the two share segments.
+TEST(Routes, AreDrawnAnewAtEachChange)
+{
+    Layout yard;
+    addFork(yard);
+    yard.load(kForkPortals);
+    yard.network.selectTrain(&yard.spawn("diesel", "railIn", "railOut"), false);
+    std::vector<ObjectHandle> ridges;
+    for (const SceneNode* node : nodesNamed("mesh:segment_vis"))
+        ridges.push_back(handleOf(node));
+    ASSERT_EQ(ridges.size(), 5u);
+
+    yard.clickSwitch("vyh1");
+    yard.frame();
+    EXPECT_EQ(yard.segmentsThat(&RailSegment::isRouteHighlighted),
+              "railIn railA vyh1_pth2 railLoop railOut2");
+    EXPECT_EQ(nodesNamed("mesh:segment_vis").size(), 5u);
+    EXPECT_TRUE(std::ranges::none_of(ridges, resolveHandle));
+}
+
 TEST(Routes, EndAfterThirtySegments)
 {
     Layout yard;

@@ -1,3 +1,4 @@
+#include "engine/scene/geometry.h"
 #include "engine/scene/value_stream.h"
 #include "game/railway/track/junction.h"
 #include "game/railway/track/semaphore.h"
@@ -182,6 +183,31 @@ TEST(Signals, ShowTheirStateWithLampsOrAnArm)
     EXPECT_EQ(arm.worldMatrix().translation(), (Vec3{1, 2, 3}));
 }
 
+// A head's lamps are taken in the order of its parts until it has one of each colour.
+TEST(Signals, TakeTheirLampsInTurnUntilTheyHaveBoth)
+{
+    Layout yard;
+    addPlainLine(yard);
+    const auto addHead = [&](const std::string& signal, std::initializer_list<std::string> lamps) -> auto&
+    {
+        SceneNode& head = yard.addTransform("tr:head");
+        yard.addMesh("ms:" + signal, {}, &head);
+        for (const std::string& lamp : lamps)
+            objectOfNode<Light>(&yard.addNode(lamp, ClassId::Light,
+                                              &yard.addTransform("tr:$ap_" + lamp.substr(3), {}, &head)))
+                ->setOn(false);
+        return head;
+    };
+    const SceneNode& twoRedFirst = addHead("sem1|railA|railB", {"lt:red_a", "lt:red_b", "lt:green"});
+    const SceneNode& redAfterBoth = addHead("sem2|railIn|railA", {"lt:red_a", "lt:green", "lt:red_b"});
+    yard.load("");
+
+    yard.clickSignal("sem1");
+    yard.clickSignal("sem2");
+    EXPECT_TRUE(!yard.isLit("lt:red_a", twoRedFirst) && yard.isLit("lt:red_b", twoRedFirst));
+    EXPECT_TRUE(yard.isLit("lt:red_a", redAfterBoth) && !yard.isLit("lt:red_b", redAfterBoth));
+}
+
 struct Crossings : testing::Test {
     Layout yard;
     SceneNode* post = nullptr;
@@ -267,6 +293,22 @@ TEST_F(Crossings, ThatNameAnUnknownSegmentDoNothing)
     EXPECT_EQ(yard.logged("Could not find crossing segment 'prej1'/'railZ'!"), 1);
     yard.spawn("diesel", "railIn", "railOut");
     EXPECT_THAT(watchLamps(), testing::IsEmpty());
+}
+
+TEST(Overlays, OfASegmentShorterThanOneSectionHaveNoTriangles)
+{
+    Layout yard;
+    yard.addRail("vyh2_pth1", {0, 10}, {1.5f, 10});
+    yard.addRail("vyh2_pth2", {0, 10}, {1.5f, 11});
+    yard.load("");
+
+    Mesh& overlay = *meshOfNode(nodesNamed("mesh:segment_vis").at(0));
+    ASSERT_EQ(overlay.subsetCount(), 1);
+    EXPECT_EQ(overlay.subset(0)->material()->param(MaterialSlot::Colour).colour(),
+              (Colour32{85, 170, 51, 255}));
+    const auto& ridge = static_cast<const engine::Geometry&>(*overlay.subset(0)->geometry()).vertices();
+    EXPECT_EQ(ridge.positions.size(), 3u);
+    EXPECT_TRUE(ridge.indices.empty());
 }
 
 TEST(SegmentDescriptor, CarriesASegmentThroughAStream)

@@ -142,6 +142,7 @@ TEST_F(OptionScreens, TheSensitivityShowsItsTenthBelowAndEveryStepComesBackAsItW
 
     for (int tenths = 1; tenths <= 100; ++tenths) {
         go<OptionsMenuScreen>("IDR_OK");
+        EXPECT_EQ(engine.input().mouseSensitivity(), static_cast<float>(tenths) * 0.1f) << tenths;
         go<ControlsOptionsScreen>("IDR_CONTROLS");
         EXPECT_TRUE(shows(formatWideString(u"%d.%d", {tenths / 10, tenths % 10}))) << tenths;
         stepUp(824);

@@ -27,7 +27,7 @@ Vec3 afterFalling(Vec3 velocity, float airPerMass, Vec3 pull, float drag)
 
 } // namespace
 
-void Affector::update(const Matrix4& world)
+void Affector::advance(const Matrix4& world)
 {
     direction_ = world.zAxis();
     isReady_ = true;

@@ -13,10 +13,6 @@ inline float airDensity = 1.21f; ///< what the masses of particles are measured 
 /// Changes the particles of the emitters that link it, or of all of them when it is global.
 class Affector : public SceneObject {
 public:
-    void update(const Matrix4& world) final;
-    void draw(const Matrix4& /*world*/, const Matrix4& /*camera*/) final {}
-    bool bounds(BoundingBox& /*box*/) final { return false; }
-
     /// One step for every live particle.
     virtual void affect(float dt, ParticlePool& particles) = 0;
     /// One step for a trial particle, whether or not the affector is disabled.
@@ -36,6 +32,9 @@ public:
     }
 
 protected:
+    /// Takes the node's direction. An affector draws nothing and has no bounds.
+    void advance(const Matrix4& world) override;
+
     /// The node's Z axis in the world.
     Vec3 direction() const { return direction_; }
 

@@ -183,7 +183,7 @@ void CloudEmitter::drawParticles(const Matrix4& /*world*/, const Matrix4& camera
     mesh_->hangAloneUnder(*meshParent());
 }
 
-bool CloudEmitter::bounds(BoundingBox& box)
+bool CloudEmitter::measureBounds(BoundingBox& box)
 {
     if (!mesh_)
         return false;

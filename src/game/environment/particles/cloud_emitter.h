@@ -24,7 +24,7 @@ public:
     static constexpr unsigned kMaxPuffs = 16384;
 
     void drawParticles(const Matrix4& world, const Matrix4& camera) override;
-    bool bounds(BoundingBox& box) override;
+    bool measureBounds(BoundingBox& box) override;
 
     /// Replaces the puffs. The next update lights them all.
     void place(std::span<const CloudPuff> puffs);

@@ -1,6 +1,5 @@
 #include "game/environment/particles/particle_emitter.h"
 
-#include "game/core/guard.h"
 #include "game/core/log.h"
 
 namespace ferrovane {
@@ -9,16 +8,6 @@ void registerParticleCvars()
 {
     for (const std::string_view name : {kSmokeCountCvar, kCloudCountCvar})
         hostEngine().registerCvar(name, CvarRecord::ofFloat(1));
-}
-
-void ParticleEmitter::update(const Matrix4& world)
-{
-    guarded([&] { advance(world); });
-}
-
-void ParticleEmitter::draw(const Matrix4& world, const Matrix4& camera)
-{
-    guarded([&] { drawParticles(world, camera); });
 }
 
 void ParticleEmitter::advance(const Matrix4& world)

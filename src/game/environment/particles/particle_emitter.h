@@ -17,10 +17,6 @@ public:
     static constexpr int kStepMilliseconds = 20;
     static constexpr float kStepSeconds = 0.02f;
 
-    // The engine's calls, guarded.
-    void update(const Matrix4& world) final;
-    void draw(const Matrix4& world, const Matrix4& camera) final;
-
     void addAffector(const Affector& affector) { affectors_.add(affector); }
     void clearAffectors() { affectors_.clear(); }
     const AffectorList& affectors() const { return affectors_; }
@@ -44,7 +40,7 @@ public:
     }
 
 protected:
-    virtual void drawParticles(const Matrix4& world, const Matrix4& camera) = 0;
+    void drawParticles(const Matrix4& world, const Matrix4& camera) override = 0;
     virtual void init() = 0;
     /// Ends each update that ran steps; dt is their sum.
     virtual void emit(float dt, const Matrix4& world) = 0;
@@ -63,7 +59,7 @@ protected:
 
 private:
     void createEmitterNodes(SceneNode* parent);
-    void advance(const Matrix4& world);
+    void advance(const Matrix4& world) final;
     int takeDueSteps();
     void step();
 

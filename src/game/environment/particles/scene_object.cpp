@@ -1,6 +1,23 @@
 #include "game/environment/particles/scene_object.h"
 
+#include "game/core/guard.h"
+
 namespace ferrovane {
+
+void SceneObject::update(const Matrix4& world)
+{
+    guarded([&] { advance(world); });
+}
+
+void SceneObject::draw(const Matrix4& world, const Matrix4& camera)
+{
+    guarded([&] { drawParticles(world, camera); });
+}
+
+bool SceneObject::bounds(BoundingBox& box)
+{
+    return guarded([&] { return measureBounds(box); });
+}
 
 void SceneObject::setNodes(SceneNode* node, SceneNode* transformNode)
 {

@@ -8,6 +8,11 @@ namespace ferrovane {
 /// The base of emitters and affectors: an object on a node of its own, below the transform that places it.
 class SceneObject : public NodeInstance {
 public:
+    // The engine's calls, guarded: nothing that an emitter or affector meets reaches the engine.
+    void update(const Matrix4& world) final;
+    void draw(const Matrix4& world, const Matrix4& camera) final;
+    bool bounds(BoundingBox& box) final;
+
     ObjectHandle handle() const final { return handleOf(this); }
     /// A disabled emitter emits nothing, and a disabled affector changes nothing.
     void setDisabled(bool disabled) final { isDisabled_ = disabled; }
@@ -23,6 +28,11 @@ public:
     void setPlacement(const Matrix4& matrix);
 
 protected:
+    virtual void advance(const Matrix4& world) = 0;
+    virtual void drawParticles(const Matrix4& /*world*/, const Matrix4& /*camera*/) {}
+    /// Grows the box by what draw would show. An object that has no box to give answers false.
+    virtual bool measureBounds(BoundingBox& /*box*/) { return false; }
+
     /// Without a parent, the transform node hangs under the world's root.
     void createNodes(std::string_view transformName, std::string_view nodeName, SceneNode* parent);
 

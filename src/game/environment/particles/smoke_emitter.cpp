@@ -100,7 +100,7 @@ void SmokeEmitter::fadeOldParticles()
             particles_.colour[i].setAlphaFromFloat(life / kFadeSeconds);
 }
 
-bool SmokeEmitter::bounds(BoundingBox& box)
+bool SmokeEmitter::measureBounds(BoundingBox& box)
 {
     if (!mesh_)
         return true;

@@ -15,7 +15,7 @@ public:
     SmokeEmitter();
 
     void drawParticles(const Matrix4& world, const Matrix4& camera) override;
-    bool bounds(BoundingBox& box) override;
+    bool measureBounds(BoundingBox& box) override;
 
     void setColour(const ColourSpread& colour) { params.colour = colour; }
     float liveTime() const { return liveTime_; }

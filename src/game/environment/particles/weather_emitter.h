@@ -31,8 +31,7 @@ public:
     WeatherEmitter();
 
     void drawParticles(const Matrix4& world, const Matrix4& camera) override;
-    /// The weather is always in view.
-    bool bounds(BoundingBox& /*box*/) override { return false; }
+    // The weather is always in view, so it has no bounds to give.
 
     /// Draws the drops that are seen from the side as streaks.
     void setStreakMode(bool on);

@@ -169,14 +169,15 @@ private:
         if (!segment)
             return unusableSegment(words.first);
 
-        if (words.second.find('o') != std::string_view::npos) {
-            const auto colour = parseColour(words.third);
-            if (!colour)
-                return unusableColour(words.third);
-            rules_.ioDefinitions.addExit(*segment, *colour);
-        }
+        // The colour is read first, so that a line with a wrong one adds nothing.
+        const bool isExit = words.second.find('o') != std::string_view::npos;
+        const auto colour = isExit ? parseColour(words.third) : std::nullopt;
+        if (isExit && !colour)
+            return unusableColour(words.third);
         if (words.second.find('i') != std::string_view::npos)
             rules_.ioDefinitions.addEntry(*segment);
+        if (isExit)
+            rules_.ioDefinitions.addExit(*segment, *colour);
         return std::nullopt;
     }
 

@@ -14,7 +14,6 @@
 #include "host/sound.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace ferrovane {
 namespace {
@@ -110,15 +109,13 @@ void RailNetwork::selectTrain(Train* train, bool notify)
     redrawRoute();
 }
 
-// The segments that stay on the route keep their overlays.
+// The old route goes whole before the new one is laid, also where the two share segments.
 void RailNetwork::redrawRoute()
 {
-    const auto oldRoute =
-        std::exchange(route_, selectedTrain_ ? routeOf(*selectedTrain_) : decltype(route_){});
+    for (RailSegment* segment : route_)
+        segment->setRouteHighlight(false);
+    route_ = selectedTrain_ ? routeOf(*selectedTrain_) : decltype(route_){};
     selectedSegment_ = selectedTrain_ ? selectedTrain_->position().segment : nullptr;
-    for (RailSegment* segment : oldRoute)
-        if (std::ranges::find(route_, segment) == route_.end())
-            segment->setRouteHighlight(false);
     for (RailSegment* segment : route_)
         segment->setRouteHighlight(true);
 }

@@ -40,9 +40,10 @@ bool buildRidge(const RailSegment& segment, GeometryBuffer& geometry)
     if (geometry.create(GeometryFormat::IndexedTriangles, kPositionChannel, kSectionVertices * (gaps + 1),
                         static_cast<int>(kGapIndices.size()) / 3 * gaps) < 0)
         return false;
+    // A segment shorter than one section has a ridge of no triangles, and so no indices.
     Vec4* vertices = geometry.lockPositions();
     std::uint16_t* index = geometry.lockIndices();
-    if (!vertices || !index)
+    if (!vertices || (!index && gaps > 0))
         return false;
 
     writeSections(segment, gaps, vertices);

@@ -17,15 +17,21 @@ constexpr float kArmSpeed = 2;
 
 } // namespace
 
+// A later lamp of a colour replaces an earlier one, until the head has a lamp of each.
 void Semaphore::init(SceneNode& node, SemaphoreKind kind)
 {
+    kind_ = kind;
     if (kind == SemaphoreKind::Light) {
         for (const SceneNode* child : childrenOf(node)) {
-            if (!redLamp_ && child->name().starts_with("tr:$ap_red"))
-                redLamp_ = adoptLamp(*child, kRedLamp);
-            else if (!greenLamp_ && child->name().starts_with("tr:$ap_green"))
-                greenLamp_ = adoptLamp(*child, kGreenLamp);
+            if (child->name().starts_with("tr:$ap_red"))
+                redLamp_ = lightOfNode(child->child(0));
+            else if (child->name().starts_with("tr:$ap_green"))
+                greenLamp_ = lightOfNode(child->child(0));
+            if (redLamp_ && greenLamp_)
+                break;
         }
+        makeLamp(redLamp_, kRedLamp);
+        makeLamp(greenLamp_, kGreenLamp);
     } else if (kind == SemaphoreKind::Arm) {
         arm_ = transformOfNode(&node);
         sound_ = &createSound(node, layerOf(*this), "mech.semaphore_sound", "semaphore");
@@ -35,7 +41,7 @@ void Semaphore::init(SceneNode& node, SemaphoreKind kind)
 
 void Semaphore::update()
 {
-    if (!arm_)
+    if (kind_ != SemaphoreKind::Arm || !arm_)
         return;
     const float swing = kArmSpeed * host().timer().frameTime();
     const float angle = clampFloat(open_ ? armAngle_ - swing : armAngle_ + swing, 0, kClosedArmAngle);

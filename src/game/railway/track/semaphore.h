@@ -37,6 +37,7 @@ private:
 
     void showState();
 
+    SemaphoreKind kind_ = SemaphoreKind::None;
     bool open_ = true;
     bool passed_ = false;
     Transform* arm_ = nullptr;

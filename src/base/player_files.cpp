@@ -1,0 +1,25 @@
+#include "base/player_files.h"
+
+#include <algorithm>
+
+namespace ferrovane {
+
+std::string userFileName(std::string_view suffix, std::string user)
+{
+    // A file name has 255 bytes, and the suffixes need their share of them.
+    constexpr std::size_t kLongestUser = 200;
+    user.resize(std::min(user.size(), kLongestUser));
+    std::ranges::replace_if(
+        user, [](char c) { return c == '/' || c == '\\'; }, '_');
+    return (user.empty() ? "ui" : user).append(suffix);
+}
+
+std::uint32_t levelNameHash(std::string_view packageName)
+{
+    std::uint32_t hash = 0;
+    for (const unsigned char byte : packageName)
+        hash = (hash * 33) ^ byte;
+    return hash;
+}
+
+} // namespace ferrovane
