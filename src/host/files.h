@@ -30,15 +30,33 @@ protected:
 
 enum class FileMode { Read = 0, Write = 1 };
 
-/// A path is a relative name or begins with dataRoot. A relative name is read from the user's folder, else
-/// from the data root, so that no file of a data root stands in for one of the player's own; it is written
-/// to the user's folder. No path leads out of these two.
+/// Whether a relative name is one of the player's own files: the settings, the scores and the tutorial's
+/// state of the game, the engine's own settings, and the copies of bad ones ("NAME.bad"). Such a file has no
+/// folder in its name.
+inline bool isPlayersFile(std::string_view name)
+{
+    constexpr std::string_view kSetAside = ".bad";
+    if (name.ends_with(kSetAside))
+        name.remove_suffix(kSetAside.size());
+    return name.find_first_of("/\\") == std::string_view::npos &&
+           (name.ends_with("_settings.dat") || name.ends_with("_scores.dat") || name == "tutorial.save" ||
+            name == "engine.cfg");
+}
+
+/// A path is a relative name or begins with dataRoot. The two folders are kept apart: one of the player's
+/// own files (isPlayersFile) is read from and written to the user's folder, and no file of the data root
+/// ever stands in for it, whether or not the player has one yet; every other relative name is a data file,
+/// read from the data root only, and nothing in the user's folder stands in for it. No path leads out of
+/// these two.
 class FileSystem {
 public:
-    /// Null when the file cannot be opened.
+    /// Null when the file cannot be opened. A relative name is written only when it is one of the player's
+    /// own files.
     virtual HostFile* open(std::string_view path, FileMode mode) = 0;
     /// Only now does a written file replace the old one, and only if every write succeeded.
     virtual void close(HostFile* file) = 0;
+    /// For one of the player's own files, whether anything at all stands in its place, so that a file that
+    /// is there but cannot be read is told from one that is missing.
     virtual bool exists(std::string_view path) const = 0;
     /// Ends in a slash.
     virtual const std::string& dataRoot() const = 0;

@@ -91,6 +91,7 @@ void runGame(const Options& options)
         options.headless ? std::make_unique<engine::OffscreenDevice>(host) : engine::makeWindowDevice(host);
     catchSignals();
     const auto mixer = options.headless ? nullptr : engine::Mixer::open(host);
+    host.fileSystem().checkUserFolder();
 
     GameInterface& game = library.interconnect(host);
     host.connect(game);

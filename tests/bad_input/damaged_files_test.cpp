@@ -479,6 +479,28 @@ TEST(StrayPlayerFiles, InTheDataRootNeverStandInForThePlayersOwn)
     EXPECT_THAT(user.read("engine.cfg"), StartsWith("mouse_sensitivity 1.5\nv_mouse_reverse 1\n"));
 }
 
+TEST(DataFilesInTheUserFolder, AreNeverPlayed)
+{
+    // In the data root, either would stop the game: the level fails its signature, the package is refused.
+    const std::string package = starterFile("training.pkg");
+    const std::pair<std::string, std::string> copies[] = {
+        {"training.dat", starterFile("training.dat") + "a line that the reader does not know\n"},
+        {"training.pkg", package.substr(0, package.size() / 2)},
+    };
+    for (const auto& [name, bytes] : copies) {
+        SCOPED_TRACE(name);
+        const TempFolder data;
+        data.linkStarterData();
+        const TempFolder user;
+        user.write(name, bytes);
+        const Outcome outcome = runGuarded(data.path(), user, playLevel(true));
+        EXPECT_EQ(outcome.status, 0) << outcome.log;
+        EXPECT_THAT(outcome.output, ContainsRegex("label: [0-9]+:[0-9]+:[0-9]+"));
+        EXPECT_THAT(outcome.log, AllOf(Not(HasSubstr("skipped")), Not(HasSubstr("refused"))));
+        EXPECT_EQ(user.read(name), bytes);
+    }
+}
+
 TEST(FullTable, EndsTheGameWithTheTablesNameAndTheFilesSaved)
 {
     // Ten thousand more stations, each of them with its icon.
@@ -522,6 +544,107 @@ struct KeptFiles {
     TempFolder user;
 };
 
+/// Whether the log has the text before the line that is the mark.
+bool saidBefore(const Outcome& outcome, std::string_view text, std::string_view mark)
+{
+    const std::string log = "\n" + outcome.log;
+    const std::size_t said = log.find(text);
+    const std::size_t marked = log.find("\n" + std::string(mark) + "\n");
+    return said != std::string::npos && marked != std::string::npos && said < marked;
+}
+
+/// In the order that the game writes them as it ends.
+std::array<std::string, 4> playersFiles()
+{
+    return {"tutorial.save", scoresName(), settingsName(), "engine.cfg"};
+}
+
+TEST(UnreadablePlayersFile, IsSaidAtOnceNeverReplacedAndFailsTheRun)
+{
+    // A folder where the file should be stops even root from reading it.
+    for (const std::string& name : playersFiles()) {
+        SCOPED_TRACE(name);
+        const KeptFiles files;
+        std::filesystem::remove(files.user / name);
+        files.user.write(name + "/inside", "kept");
+        const std::string path = (files.user / name).string();
+
+        const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
+        EXPECT_EQ(outcome.status, 1) << outcome.log;
+        EXPECT_THAT(outcome.output, ContainsRegex("label: [0-9]+:[0-9]+:[0-9]+"));
+        EXPECT_TRUE(saidBefore(outcome, "cannot read '" + path + "'", "deinit")) << outcome.log;
+        EXPECT_THAT(outcome.log, Not(HasSubstr("cannot write '" + path)));
+        EXPECT_THAT(outcome.lastLine(), StartsWith("ferrovane: cannot read '" + path + "'"));
+        EXPECT_EQ(files.user.read(name + "/inside"), "kept");
+        EXPECT_FALSE(files.user.has(name + ".new"));
+        if (name != "engine.cfg") {
+            EXPECT_THAT(outcome.log,
+                        ContainsRegex("W/TKV [a-z ]+ '" + name + "' cannot be opened; it stays"));
+        }
+    }
+}
+
+TEST(UnreadablePlayersFile, OfAnotherAccountIsNeverReplaced)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not keep root from reading a file";
+    for (const std::string& name : playersFiles()) {
+        SCOPED_TRACE(name);
+        const KeptFiles files;
+        files.user.write(name, "another account's");
+        std::filesystem::permissions(files.user / name, std::filesystem::perms::none);
+
+        const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
+        std::filesystem::permissions(files.user / name, std::filesystem::perms::owner_read);
+        EXPECT_EQ(outcome.status, 1) << outcome.log;
+        EXPECT_EQ(files.user.read(name), "another account's");
+    }
+}
+
+TEST(UnwritableUserFolder, IsSaidBeforeTheGameStartsAndFailsTheRun)
+{
+    const TempFolder data;
+    data.linkStarterData();
+    const TempFolder user;
+    user.write("ferrovane", "a file where the folder should be");
+    const TempFolder folder;
+    folder.write("script", playLevel(true));
+    std::vector<std::string> words = headlessCommand(data.path(), user, folder / "script");
+    *(std::ranges::find(words, "--user-dir") + 1) = user / "ferrovane";
+
+    const Outcome outcome = runProgram(words);
+    EXPECT_EQ(outcome.status, 1) << outcome.log;
+    EXPECT_TRUE(saidBefore(
+        outcome, "the user folder '" + (user / "ferrovane").string() + "/' cannot be written", "init"))
+        << outcome.log;
+    EXPECT_THAT(outcome.lastLine(), StartsWith("ferrovane: the user folder"));
+    EXPECT_EQ(user.read("ferrovane"), "a file where the folder should be");
+}
+
+TEST(StaleDrafts, AreMadeAnewAndNeverWrittenThrough)
+{
+    // Links left where the game makes its drafts: two to files outside, two to nowhere.
+    const KeptFiles files;
+    const TempFolder outside;
+    const std::array<std::string, 4> saved = playersFiles();
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (i % 2 == 0)
+            outside.write(saved[i], "kept");
+        std::filesystem::create_symlink(outside / saved[i], files.user / (saved[i] + ".new"));
+    }
+
+    const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
+    EXPECT_EQ(outcome.status, 0) << outcome.log;
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        SCOPED_TRACE(saved[i]);
+        EXPECT_EQ(outside.read(saved[i]), i % 2 == 0 ? "kept" : "");
+        EXPECT_EQ(std::filesystem::symlink_status(files.user / saved[i]).type(),
+                  std::filesystem::file_type::regular);
+        EXPECT_FALSE(files.user.has(saved[i] + ".new"));
+    }
+    EXPECT_THAT(files.user.read("engine.cfg"), StartsWith("mouse_sensitivity"));
+}
+
 /// The game writes each file as a draft beside it, which takes the file's place once it is whole. This runs
 /// the game and kills it as the nth draft appears; false when the game ended before that.
 bool killWhileSaving(const KeptFiles& files, int draft)
@@ -560,8 +683,7 @@ bool killWhileSaving(const KeptFiles& files, int draft)
 
 TEST(KilledWhileSaving, LeavesTheEarlierFilesReadable)
 {
-    // In the order that the game writes them as it ends.
-    const std::array<std::string, 4> saved{"tutorial.save", scoresName(), settingsName(), "engine.cfg"};
+    const std::array<std::string, 4> saved = playersFiles();
     for (std::size_t draft = 0; draft < saved.size(); ++draft) {
         SCOPED_TRACE(saved[draft]);
         const KeptFiles files;
@@ -622,9 +744,10 @@ TEST(FullDisk, LeavesTheEarlierFilesReadable)
         const Outcome outcome = runWithFileLimit(words, limit);
         EXPECT_THAT(outcome.log, HasSubstr("cannot write '" + (files.user / scoresName()).string()));
         EXPECT_THAT(outcome.log, Not(HasSubstr("Sanitizer")));
-        EXPECT_TRUE(outcome.status == 0 ||
-                    (outcome.status == 1 && outcome.lastLine().starts_with("ferrovane: ")))
-            << outcome.log;
+        EXPECT_EQ(outcome.status, 1) << outcome.log;
+        EXPECT_THAT(outcome.lastLine(), StartsWith("ferrovane: "));
+        // With no room at all, the player hears of it before the game starts.
+        EXPECT_EQ(saidBefore(outcome, "cannot be written", "init"), limit == 0) << outcome.log;
         EXPECT_EQ(files.user.read(scoresName()), files.scores);
         if (limit == 0) {
             EXPECT_EQ(files.user.read(settingsName()), files.settings);

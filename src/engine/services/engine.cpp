@@ -39,7 +39,9 @@ void Engine::disconnect()
 
 void Engine::loadPreferences()
 {
-    const std::string text = files_.read(kPreferencesFile).value_or("");
+    const std::optional<std::string> read = files_.read(kPreferencesFile);
+    keepsPreferences_ = !read && files_.exists(kPreferencesFile);
+    const std::string text = read.value_or("");
     for (const std::string_view line : splitTokens("\n", text)) {
         const Arguments words(line);
         if (words.text(0) == kSensitivityKey)
@@ -51,6 +53,8 @@ void Engine::loadPreferences()
 
 void Engine::savePreferences()
 {
+    if (keepsPreferences_)
+        return;
     HostFile* file = files_.open(kPreferencesFile, FileMode::Write);
     if (!file)
         return;

@@ -40,7 +40,8 @@ public:
     void disconnect();
     void setAudioDevice(AudioDevice* device) { audio_ = device; }
 
-    /// Keep the mouse's sensitivity and direction between runs.
+    /// Keep the mouse's sensitivity and direction between runs. A file of them that is there but cannot be
+    /// read is never replaced.
     void loadPreferences();
     void savePreferences();
 
@@ -109,6 +110,7 @@ public:
 
 private:
     bool gameFeatures_;
+    bool keepsPreferences_ = false;
     Log log_;
     Time time_;
     Files files_;

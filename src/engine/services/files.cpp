@@ -3,6 +3,7 @@
 #include "base/path.h"
 #include "engine/services/log.h"
 
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <unistd.h>
 
@@ -24,6 +25,8 @@ public:
 
     /// Answers what went wrong, if anything.
     virtual std::optional<std::string> finish() { return std::nullopt; }
+    /// Whether it is one of the player's own files that is being written.
+    virtual bool savesPlayersFile() const { return false; }
 
     bool eof() const override { return false; }
     std::size_t read(std::span<std::byte> /*buffer*/) override { return 0; }
@@ -46,6 +49,42 @@ std::string cannotWrite(std::string_view path, int error)
 std::string folderName(const fs::path& folder)
 {
     return (fs::absolute(folder).lexically_normal() / "").string();
+}
+
+bool isReadable(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(path, error) && std::ifstream(path, std::ios::binary).is_open();
+}
+
+/// A new file at that path, opened for writing. A file or a link that is already there, such as a draft that
+/// a killed run left behind, is removed first and never written through.
+std::FILE* makeAnew(const std::string& path)
+{
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return nullptr;
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(descriptor, "wb");
+    if (!file)
+        ::close(descriptor);
+    return file;
+}
+
+/// Writes a byte into a new file in the folder and takes it away again: a folder that is read-only or full
+/// shows itself here.
+std::error_code tryWriting(const std::string& folder)
+{
+    std::string probe = folder + ".ferrovane-XXXXXX";
+    const int descriptor = ::mkstemp(probe.data());
+    if (descriptor < 0)
+        return {errno, std::generic_category()};
+    const char byte = 0;
+    const int error = ::write(descriptor, &byte, 1) == 1 && ::fsync(descriptor) == 0 ? 0 : errno;
+    ::close(descriptor);
+    ::unlink(probe.c_str());
+    return {error, std::generic_category()};
 }
 
 /// Reads from the disk as it is asked, so that a file of any size costs no more memory than its reader's
@@ -96,8 +135,8 @@ private:
 /// Writes beside the file and takes its place only when all is safely on the disk.
 class Writer final : public OpenFile {
 public:
-    explicit Writer(const std::string& path)
-        : path_(path), draftPath_(path + ".new"), draft_(std::fopen(draftPath_.c_str(), "wb"))
+    Writer(const std::string& path, bool isPlayersFile)
+        : path_(path), draftPath_(path + ".new"), draft_(makeAnew(draftPath_)), isPlayersFile_(isPlayersFile)
     {
     }
 
@@ -110,6 +149,7 @@ public:
     }
 
     bool isOpen() const { return draft_ != nullptr; }
+    bool savesPlayersFile() const override { return isPlayersFile_; }
 
     void write(std::span<const std::byte> bytes) override
     {
@@ -151,6 +191,7 @@ private:
     std::string path_;
     std::string draftPath_;
     std::FILE* draft_;
+    bool isPlayersFile_;
     int error_ = 0; ///< the first
 };
 
@@ -172,21 +213,32 @@ HostFile* Files::open(std::string_view path, FileMode mode)
         std::ifstream file;
         if (place && !error)
             file.open(*place, std::ios::binary);
-        if (!file.is_open())
+        if (!file.is_open()) {
+            reportIfUnreadable(path);
             return nullptr;
+        }
         return openFiles_.emplace_back(std::make_unique<Reader>(std::move(file), size)).get();
     }
 
-    const std::optional<std::string> target = resolve(path, userFolder_);
+    const std::optional<std::string> target = resolve(path);
     if (!target) {
         log_.write(fmt::format("cannot write '{}': it leads out of the game's folders", path));
         return nullptr;
     }
+    const bool savesPlayersFile = isPlayers(path);
+    if (!savesPlayersFile && !path.starts_with(dataRoot_)) {
+        log_.write(fmt::format("cannot write '{}': it is none of the player's own files", path));
+        return nullptr;
+    }
+    if (savesPlayersFile && exists(path) && !isReadable(*target)) {
+        log_.fail(fmt::format("cannot write '{}': it is there but cannot be read, so it stays", *target));
+        return nullptr;
+    }
     std::error_code seenOnOpening;
     fs::create_directories(fs::path(*target).parent_path(), seenOnOpening);
-    auto writer = std::make_unique<Writer>(*target);
+    auto writer = std::make_unique<Writer>(*target, savesPlayersFile);
     if (!writer->isOpen()) {
-        log_.write(cannotWrite(*target, errno));
+        report(cannotWrite(*target, errno), savesPlayersFile);
         return nullptr;
     }
     return openFiles_.emplace_back(std::move(writer)).get();
@@ -199,34 +251,78 @@ void Files::close(HostFile* file)
     if (found == openFiles_.end())
         return;
     if (const auto fault = (*found)->finish())
-        log_.write(*fault);
+        report(*fault, (*found)->savesPlayersFile());
     openFiles_.erase(found);
+}
+
+bool Files::exists(std::string_view path) const
+{
+    if (!isPlayers(path))
+        return locate(path).has_value();
+    std::error_code error;
+    const std::optional<std::string> place = resolve(path);
+    return place && fs::symlink_status(*place, error).type() != fs::file_type::not_found;
+}
+
+void Files::checkUserFolder()
+{
+    std::error_code error;
+    fs::create_directories(userFolder_, error);
+    if (!error)
+        error = tryWriting(userFolder_);
+    if (error)
+        log_.fail(
+            fmt::format("the user folder '{}' cannot be written ({}), so nothing of this run can be saved",
+                        userFolder_, error.message()));
 }
 
 std::optional<std::string> Files::locate(std::string_view path) const
 {
-    for (const std::string* folder : {&userFolder_, &dataRoot_}) {
-        std::error_code error;
-        if (auto place = resolve(path, *folder); place && fs::is_regular_file(*place, error))
-            return place;
-    }
+    std::error_code error;
+    if (auto place = resolve(path); place && fs::is_regular_file(*place, error))
+        return place;
     return std::nullopt;
 }
 
 std::optional<std::string> Files::read(std::string_view path) const
 {
     const std::optional<std::string> place = locate(path);
-    return place ? readWholeFile(*place) : std::nullopt;
+    std::optional<std::string> bytes = place ? readWholeFile(*place) : std::nullopt;
+    if (!bytes)
+        reportIfUnreadable(path);
+    return bytes;
 }
 
-std::optional<std::string> Files::resolve(std::string_view path, const std::string& folder) const
+std::optional<std::string> Files::resolve(std::string_view path) const
 {
     const bool isInDataRoot = path.starts_with(dataRoot_);
     std::string name(path.substr(isInDataRoot ? dataRoot_.size() : 0));
     if (!staysInsideFolder(name))
         return std::nullopt;
     std::ranges::replace(name, '\\', '/');
-    return (isInDataRoot ? dataRoot_ : folder) + name;
+    return (isPlayers(path) ? userFolder_ : dataRoot_) + name;
+}
+
+bool Files::isPlayers(std::string_view path) const
+{
+    return !path.starts_with(dataRoot_) && isPlayersFile(path);
+}
+
+void Files::reportIfUnreadable(std::string_view path) const
+{
+    if (isPlayers(path) && exists(path))
+        log_.fail(
+            fmt::format("cannot read '{}': it is there, but no file that can be read; it stays as it is, "
+                        "and this run will not save it",
+                        resolve(path).value_or(std::string(path))));
+}
+
+void Files::report(const std::string& fault, bool losesPlayersFile) const
+{
+    if (losesPlayersFile)
+        log_.fail(fault);
+    else
+        log_.write(fault);
 }
 
 std::optional<std::string> readWholeFile(const fs::path& path)

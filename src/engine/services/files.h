@@ -14,14 +14,18 @@ class OpenFile;
 
 class Files final : public FileSystem {
 public:
-    /// The user's folder is made when the first file is written to it.
+    /// The user's folder is made by checkUserFolder, or when the first file is written to it.
     Files(const std::filesystem::path& dataRoot, const std::filesystem::path& userFolder, Log& log);
     ~Files();
 
     HostFile* open(std::string_view path, FileMode mode) override;
     void close(HostFile* file) override;
-    bool exists(std::string_view path) const override { return locate(path).has_value(); }
+    bool exists(std::string_view path) const override;
     const std::string& dataRoot() const override { return dataRoot_; }
+
+    /// Makes the user's folder and tries to write in it. A folder that cannot be written fails the run at
+    /// once, so that the player hears of it before playing.
+    void checkUserFolder();
 
     /// Where the file that a read would open lies.
     std::optional<std::string> locate(std::string_view path) const;
@@ -29,8 +33,16 @@ public:
     std::optional<std::string> read(std::string_view path) const;
 
 private:
-    /// Where the path leads, a relative name being taken from that folder.
-    std::optional<std::string> resolve(std::string_view path, const std::string& folder) const;
+    /// Where the path leads: a relative name into the user's folder when it is one of the player's own
+    /// files, else into the data root.
+    std::optional<std::string> resolve(std::string_view path) const;
+    /// Whether the path names one of the player's own files.
+    bool isPlayers(std::string_view path) const;
+    /// One of the player's own files that is there but cannot be read will not be saved by this run: that
+    /// fails it.
+    void reportIfUnreadable(std::string_view path) const;
+    /// A fault that costs the player a file fails the run.
+    void report(const std::string& fault, bool losesPlayersFile) const;
 
     std::string dataRoot_;
     std::string userFolder_;

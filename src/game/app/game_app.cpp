@@ -2,6 +2,7 @@
 
 #include "base/path.h"
 #include "game/app/cursor.h"
+#include "game/core/guard.h"
 #include "game/core/handles.h"
 #include "game/core/log.h"
 #include "game/environment/cvars.h"
@@ -87,16 +88,21 @@ void GameApp::initGameFeatures()
 
 void GameApp::deinit()
 {
+    // Each file is saved on its own: a fault on the way to one costs none of the others.
     if (host().gameFeatures())
-        deinitGameFeatures();
-    display_.save(settings_);
-    quality_.saveGraphicsSettings(settings_);
-    closeScreen(); // a round that is under way may still submit its result
-    endScene();
-    levels_.saveScores();
+        guarded([this] { deinitGameFeatures(); });
+    guarded([this] {
+        display_.save(settings_);
+        quality_.saveGraphicsSettings(settings_);
+    });
+    guarded([this] {
+        closeScreen(); // a round that is under way may still submit its result
+        endScene();
+    });
+    guarded([this] { levels_.saveScores(); });
     levels_.clear();
     keyBinder_.unregisterKeyBinder();
-    settings_.save();
+    guarded([this] { settings_.save(); });
 
     if (background_) {
         effects_.clear();

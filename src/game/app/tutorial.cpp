@@ -5,6 +5,7 @@
 #include "game/app/words.h"
 #include "game/core/file.h"
 #include "game/core/log.h"
+#include "game/core/user_files.h"
 #include "game/railway/level/level_rules.h"
 #include "game/railway/trains/train.h"
 
@@ -186,6 +187,8 @@ void Tutorial::onEvent(const HostEvent& event)
 void Tutorial::loadState()
 {
     File file(kStateFile);
+    keepsState_ = !mayReplacePlayersFile(static_cast<bool>(file), std::string(kStateFile), "tutorial state",
+                                         "progress");
     if (steps_.empty() || !file)
         return;
 
@@ -201,7 +204,7 @@ void Tutorial::loadState()
 
 void Tutorial::saveState() const
 {
-    if (steps_.empty())
+    if (steps_.empty() || keepsState_)
         return;
     const File file(kStateFile, FileMode::Write);
     if (!file)

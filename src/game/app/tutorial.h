@@ -61,6 +61,8 @@ private:
 
     std::vector<TutorialStep> steps_;
     bool enabled_ = false;
+    /// The state file was there but could not be read, so it is not replaced.
+    bool keepsState_ = false;
     TutorialStep* shownStep_ = nullptr;
     /// The first in line first.
     std::vector<TutorialStep*> queue_;

@@ -149,7 +149,7 @@ bool ScoresFile::loadScores(std::span<LevelRecord> levels)
         return mayReplace_ = true;
 
     const std::string backup = name_ + ".bad";
-    mayReplace_ = copyFile(name_, backup);
+    mayReplace_ = fault != ScoresFault::Unreadable && copyFile(name_, backup);
     const std::string outcome = mayReplace_ ? "it was copied to '" + backup + "'"
                                             : "it stays, and this run's scores will not be saved";
     logMessage(LogKind::Message, "W/TKV scores file '%s' %s; %s", name_.c_str(), describe(fault),

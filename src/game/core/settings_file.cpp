@@ -1,6 +1,5 @@
 #include "game/core/settings_file.h"
 
-#include "game/core/file.h"
 #include "game/core/user_files.h"
 
 namespace ferrovane {
@@ -9,7 +8,7 @@ SettingsFile::SettingsFile() : KeyValueFile(userFileName("_settings.dat")) {}
 
 void SettingsFile::load()
 {
-    mayReplace_ = read(name()) || !fileExists(name());
+    mayReplace_ = mayReplacePlayersFile(read(name()), name(), "settings file", "settings");
 }
 
 void SettingsFile::save() const

@@ -11,4 +11,8 @@ inline std::string userFileName(std::string_view suffix)
     return userFileName(suffix, userName());
 }
 
+/// Whether the player's file of that name could be read, else whether it was missing. One that is there but
+/// could not be read is logged as kept: it must not be replaced, and so what this run changes in it is lost.
+bool mayReplacePlayersFile(bool wasRead, const std::string& name, const char* what, const char* lost);
+
 } // namespace ferrovane

@@ -13,24 +13,37 @@ using testing::ElementsAre;
 
 class HostFiles : public testing::Test, public TestHost {};
 
-TEST_F(HostFiles, ABareNameIsReadFromTheUserFolderFirstAndAWriteGoesWhereItsPathSays)
+TEST_F(HostFiles, ThePlayersFilesAndTheDataAreKeptApart)
 {
-    // Such as the player's scores, and a stray copy of someone else's in the data root.
-    data.write("both.txt", "data");
-    user.write("both.txt", "user");
-    data.write("shipped.txt", "shipped");
+    // The player's own files in both folders, and a copy of a data file in the user folder.
+    for (const char* name :
+         {"ann_scores.dat", "tutorial.save", "engine.cfg", "level.dat", "ann_settings.dat.bad"}) {
+        data.write(name, "data");
+        user.write(name, "user");
+    }
+    data.write("bob_settings.dat", "Bob's");
     user.write("sub/own.txt", "own");
-    EXPECT_EQ(File("both.txt").readLine(16), "user");
-    EXPECT_EQ(File(dataRoot() + "both.txt").readLine(16), "data");
-    EXPECT_EQ(File("shipped.txt").readLine(16), "shipped");
-    EXPECT_EQ(File("sub\\own.txt").readLine(16), "own");
-    EXPECT_FALSE(File(dataRoot() + "sub/own.txt"));
+    user.writeTexture("ui/tile", 8, 8);
+    for (const char* name : {"ann_scores.dat", "tutorial.save", "engine.cfg", "ann_settings.dat.bad"})
+        EXPECT_EQ(File(name).readLine(16), "user") << name;
+    EXPECT_EQ(File("level.dat").readLine(16), "data");
+    EXPECT_EQ(File(dataRoot() + "ann_scores.dat").readLine(16), "data");
+    // Nothing of the user folder stands in for a data file, nor the data root for a player's file.
+    EXPECT_FALSE(File("bob_settings.dat"));
+    EXPECT_FALSE(engine.fileSystem().exists("bob_settings.dat"));
+    EXPECT_FALSE(File("sub\\own.txt"));
     EXPECT_FALSE(File("sub"));
+    EXPECT_FALSE(engine.fileSystem().locate("textures/ui/tile.png"));
 
-    File("bare.txt", FileMode::Write)->writeLine("one");
+    File("bob_settings.dat", FileMode::Write)->writeLine("one");
     File(dataRoot() + "ptcl/new.cfg", FileMode::Write)->writeLineWide(u"a");
-    EXPECT_EQ(user.read("bare.txt"), "one\n");
+    EXPECT_FALSE(File("level.dat", FileMode::Write));
+    EXPECT_FALSE(File("sub/own.txt", FileMode::Write));
+    EXPECT_EQ(user.read("bob_settings.dat"), "one\n");
+    EXPECT_EQ(data.read("bob_settings.dat"), "Bob's");
     EXPECT_EQ(data.read("ptcl/new.cfg"), std::string("a\0\r\0\n\0", 6));
+    EXPECT_EQ(data.read("level.dat"), "data");
+    EXPECT_EQ(user.read("level.dat"), "user");
 }
 
 TEST_F(HostFiles, NoPathLeadsOutOfTheTwoFolders)
@@ -65,23 +78,24 @@ TEST_F(HostFiles, LinesEndEitherWayAndLoseWhatDoesNotFit)
 
 TEST_F(HostFiles, TheOldFileStaysUntilTheNewOneIsWholeOnTheDisk)
 {
-    user.write("scores", "old");
+    user.write("ann_scores.dat", "old");
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit unlimited{};
     getrlimit(RLIMIT_FSIZE, &unlimited);
     const rlimit diskFull{1000, unlimited.rlim_max};
     {
-        const File file("scores", FileMode::Write);
+        const File file("ann_scores.dat", FileMode::Write);
         EXPECT_FALSE(file->eof());
         file->writeLine("new");
-        EXPECT_EQ(user.read("scores"), "old");
+        EXPECT_EQ(user.read("ann_scores.dat"), "old");
         setrlimit(RLIMIT_FSIZE, &diskFull);
         file->writeLine(std::string(2000, 'x'));
     }
     setrlimit(RLIMIT_FSIZE, &unlimited);
 
-    EXPECT_EQ(user.read("scores"), "old");
+    EXPECT_EQ(user.read("ann_scores.dat"), "old");
     EXPECT_EQ(logged("cannot write"), 1);
+    EXPECT_THAT(engine.log().failure().value_or(""), testing::StartsWith("cannot write"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user.path()), {}), 1);
 }
 

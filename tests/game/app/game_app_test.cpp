@@ -98,5 +98,28 @@ TEST_F(Application, EndsWhenAPackageIsRefused)
     EXPECT_EQ(logged("package 'intro.pkg' loaded"), 0);
 }
 
+/// A screen that fails as it is taken down, as one whose round meets a full table of the engine's could.
+class ScreenThatFailsToClose final : public Screen {
+public:
+    using Screen::Screen;
+    void deactivate() override { throw std::runtime_error("the screen cannot close"); }
+    ScreenPtr next(ScreenPtr& /*self*/) override { return nullptr; }
+};
+
+TEST(ApplicationEnd, AFaultOnTheWayToOneFileCostsNoneOfTheOthers)
+{
+    TestHost host;
+    writeBareGame(host.data, {"training"});
+    GameApp app([](GameApp& owner) -> ScreenPtr { return std::make_unique<ScreenThatFailsToClose>(owner); });
+    host.onTick = [&app] { app.frame(); };
+    app.init();
+    ASSERT_TRUE(host.runUntil([&app] { return app.currentScreen() != nullptr; }, 3s));
+
+    EXPECT_NO_THROW(app.deinit());
+    EXPECT_EQ(host.logged("the screen cannot close"), 1);
+    EXPECT_EQ(host.user.read(ScoresFile().name()).size(), 65540u);
+    EXPECT_TRUE(host.user.has(SettingsFile().name()));
+}
+
 } // namespace
 } // namespace ferrovane::test
