@@ -614,8 +614,10 @@ TEST(UnwritableUserFolder, IsSaidBeforeTheGameStartsAndFailsTheRun)
 
     const Outcome outcome = runProgram(words);
     EXPECT_EQ(outcome.status, 1) << outcome.log;
-    EXPECT_TRUE(saidBefore(
-        outcome, "the user folder '" + (user / "ferrovane").string() + "/' cannot be written", "init"))
+    EXPECT_TRUE(saidBefore(outcome,
+                           "the user folder '" + (user / "ferrovane").string() +
+                               "/' cannot be written (Not a directory)",
+                           "init"))
         << outcome.log;
     EXPECT_THAT(outcome.lastLine(), StartsWith("ferrovane: the user folder"));
     EXPECT_EQ(user.read("ferrovane"), "a file where the folder should be");

@@ -94,7 +94,15 @@ const BrokenSource kBrokenSources[]{
      {{"passmark 5", "passmark 6"}, {"title = \"Halt\"", "title = \"Halt\"\nsky = \"overcats\""}},
      {},
      "there is no sky 'overcats'"},
-    {"a missing script", {{"passmark 5", "passmark 6"}}, "levels/level001.sc", "level001.sc: cannot be read"},
+    {"a missing script",
+     {{"passmark 5", "passmark 6"}},
+     "levels/level001.sc",
+     "level001.sc: is missing: a level has its track definition and its script beside its layout, and the "
+     "script may be empty"},
+    {"a missing track definition",
+     {{"passmark 5", "passmark 6"}},
+     "levels/level001.dat",
+     "level001.dat: is missing: a level has its track definition and its script beside its layout"},
 };
 
 TEST(PackCommand, ThatFailsLeavesTheDataRootByteForByteAsItWas)

@@ -268,6 +268,9 @@ void Files::checkUserFolder()
 {
     std::error_code error;
     fs::create_directories(userFolder_, error);
+    // What stands in the folder's place is a file.
+    if (error == std::errc::file_exists)
+        error = std::make_error_code(std::errc::not_a_directory);
     if (!error)
         error = tryWriting(userFolder_);
     if (error)

@@ -48,13 +48,24 @@ std::string catalogueLines(const Layout& layout)
                        extent.x * kCentimetresPerMetre, extent.y * kCentimetresPerMetre);
 }
 
+/// One of the two files that lie beside a level's layout, under its name.
+fs::path besideLayout(const fs::path& layoutFile, std::string_view extension)
+{
+    fs::path file = fs::path(layoutFile).replace_extension(extension);
+    if (!fs::exists(file))
+        throw PackError({file}, "is missing: a level has its track definition and its script beside its "
+                                "layout, and the script may be empty");
+    return file;
+}
+
 /// Answers the level's lines of the catalogue.
 std::string packLevel(const fs::path& file, const RollingStock& stock, Skies& skies, const DataRoot& root)
 {
     const TomlValue source = TomlValue::load(file);
     const Layout layout = readLayout(source);
     checkParticleFiles(layout, file.parent_path());
-    const fs::path definitionFile = fs::path(file).replace_extension(".dat");
+    const fs::path definitionFile = besideLayout(file, ".dat");
+    const fs::path scriptFile = besideLayout(file, ".sc");
     const std::string definitionText = readText(definitionFile);
     const TrackDefinition definition = readTrackDefinition(definitionText, definitionFile, layout, stock);
     const Ground ground(layout);
@@ -64,7 +75,7 @@ std::string packLevel(const fs::path& file, const RollingStock& stock, Skies& sk
     const Package package = buildLevelPackage(level);
     root.write(layout.name + ".pkg", encodeGlb(package));
     root.writeSigned(layout.name + ".dat", definitionText);
-    root.write(layout.name + ".sc", readText(fs::path(file).replace_extension(".sc")));
+    root.write(layout.name + ".sc", readText(scriptFile));
     skies.paint(layout.name, source, root);
     if (layout.isIntro())
         return {};
