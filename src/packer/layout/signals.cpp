@@ -87,8 +87,8 @@ void addLightHead(LevelScene& scene, NodeId signal, const std::string& meshName)
 void addArm(LevelScene& scene, NodeId signal, const std::string& meshName)
 {
     constexpr float kSwing = 60 * kRadiansPerDegree;
-    constexpr float kBall = 1;
-    constexpr float kReach = 2.7f; // of either ball from the pivot
+    constexpr float kBall = 1.25f;
+    constexpr float kReach = 3.3f; // of either ball from the pivot
     constexpr float kRoom = 0.12f; // between a ball and its case
     constexpr Vec3 kPivot{0, 1.5f, 0};
     const Matrix4 atDanger = makeRotationX(270 * kRadiansPerDegree);
