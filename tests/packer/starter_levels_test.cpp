@@ -420,7 +420,8 @@ public:
     {
     }
 
-    /// A lamp's centre and points round it, out to three units of the picture's 1600 x 1200.
+    /// The lamp that is lit. Its clicks are tried at its middle and round it, out to three units of the
+    /// picture's 1600 x 1200.
     std::vector<Aim> aimsAtLamps(const Signal& signal) const
     {
         const SceneNode* node = findNode("tr:" + signal.key());

@@ -103,8 +103,10 @@ void addArm(LevelScene& scene, NodeId signal, const std::string& meshName)
     arm.box({-0.45f, -0.5f, 3.7f}, {0.45f, 0.5f, 4.5f}, kBlack);
     arm.beam({}, red, 0.5f, 0.5f, kBlack);
     arm.beam({}, green, 0.5f, 0.5f, kBlack);
-    addBall(arm, red, {1, 0, 0}, kBall, kRed);
-    addBall(arm, green, {1, 0, 0}, kBall, kGreen);
+    for (const auto& [place, colour] : {std::pair{red, kRed}, {green, kGreen}}) {
+        addBall(arm, place, {1, 0, 0}, kBall, colour);
+        addDisc(arm, place, {0.15f, 0, 0}, kBall + 0.5f, kBlack); // a rim that sets it off against grass
+    }
     scene.addMesh(scene.addTransform(signal, "tr:arm", atDanger * makeTranslation(kPivot)), meshName, arm,
                   {.collides = false});
 
