@@ -531,24 +531,13 @@ private:
         return false;
     }
 
-    bool isSeen(const engine::View& view, const Aim& aim, const PickHit& hit, const PickRay& ray,
-                float before) const
+    bool isSeen(const Aim& aim, const PickHit& hit, const PickRay& ray, float before) const
     {
         if (meshOfNode(hit.node)->isDrawn())
             return true;
         const SceneNode* owner = hit.node->parent() ? hit.node->parent()->parent() : nullptr;
         if (hit.node->name().starts_with("ms:vyh"))
             return isOverItsPad(*hit.node, hit.point.xyz());
-        if (hit.node->name() == "ms:lamps") {
-            // A lamp's ball takes its signal's clicks where the lamp's glass shows, lit or not.
-            return std::ranges::any_of(std::array{"tr:$ap_green", "tr:$ap_red"}, [&](const char* anchor) {
-                const Vec3 centre = findNode(anchor, handleOf(owner))->worldMatrix().translation();
-                const Vec3 direction = normalizeVec3(ray.direction.xyz());
-                const Vec3 offset = centre - ray.origin.xyz();
-                const float along = dot(offset, direction);
-                return length(offset - direction * along) < glassRadius(view, along) * 1.1f;
-            });
-        }
         // A post's box is a little wider than the post.
         if (hit.node->name().starts_with("ms:click_") && aim.target != Aim::Target::Signal)
             return true;
@@ -575,8 +564,7 @@ private:
             return 1;
         const float before = aim.target == Aim::Target::Lamp ? hidingDistance(view, reach) : reach;
         EXPECT_LT(hit.distance, before) << click << " goes past it to " << hit.node->name();
-        EXPECT_TRUE(isSeen(view, aim, hit, ray, before))
-            << click << " goes to the unseen " << hit.node->name();
+        EXPECT_TRUE(isSeen(aim, hit, ray, before)) << click << " goes to the unseen " << hit.node->name();
         return 1;
     }
 

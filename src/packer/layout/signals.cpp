@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <array>
 #include <cmath>
 
 namespace ferrovane::packer {
@@ -16,6 +17,8 @@ constexpr Colour32 kBlack = rgb(0x1b1c21);
 constexpr Colour32 kPaint = rgb(0xf4f2ea);
 constexpr Colour32 kRed = rgb(0xff2a20);
 constexpr Colour32 kGreen = rgb(0x1fe84a);
+/// Seen from in front, from inside.
+const Material kHood{.name = "hood", .doubleSided = true};
 
 /// Its two faces are `depth` away from its centre.
 void addDisc(MeshBuilder& mesh, Vec3 centre, Vec3 depth, float radius, Colour32 colour)
@@ -48,14 +51,21 @@ void addBall(MeshBuilder& mesh, Vec3 centre, Vec3 axis, float radius, Colour32 c
     mesh.frustum(centre + shoulder, centre + tip, girth, 0, 8, colour);
 }
 
-/// Its -Z points to the viewer.
+/// Its -Z points to the viewer. A lamp shows through whatever stands in front of it, so from behind or beside
+/// the head its glass would fall beside the housing, where nothing of the signal is to be clicked. So each
+/// lens sits at the back of a hood, and the housing is deep: between them they take in the whole glass, and
+/// an unseen ball as wide as the glass takes the lamp's clicks.
 void addLightHead(LevelScene& scene, NodeId signal, const std::string& meshName)
 {
-    constexpr float kLampSpacing = 1.2f;
+    constexpr float kLampSpacing = 1.35f;
     constexpr float kLampIntensity = 6.5f; // a little wider than the lens, so that it reads from far off
-    // The engine draws a lamp's glass so many metres wide per unit of intensity, through its housing.
+    // The engine draws a lamp's glass so many metres wide per unit of intensity.
     constexpr float kGlassRadiusPerIntensity = 0.18f;
     constexpr float kGlassRadius = kGlassRadiusPerIntensity * kLampIntensity;
+    // Eight-sided, and no narrower than the glass across its flats.
+    const float lampBallRadius = kGlassRadius / std::cos(kPi / 8);
+    const float hoodRadius = (lampBallRadius + 0.02f) / std::cos(kPi / 8);
+    constexpr float kFace = -0.35f;
     const NodeId head = scene.addTransform(signal, "tr:head");
     const auto outline = [](float x, float y, float z) {
         const float cut = x * 0.55f;
@@ -64,17 +74,26 @@ void addLightHead(LevelScene& scene, NodeId signal, const std::string& meshName)
     };
     MeshBuilder mesh;
     mesh.extrude(outline(1.85f, 3, -0.2f), {0, 0, 0.3f}, kPaint);
-    mesh.extrude(outline(1.55f, 2.7f, -0.35f), {0, 0, 0.6f}, kBlack);
-    // A lamp shows through whatever stands in front of it, so from behind or beside the head its glass falls
-    // where nothing else of the signal is: the ball that takes its clicks is as wide as that glass.
+    mesh.extrude(outline(1.55f, 2.7f, kFace), {0, 0, 1.2f}, kBlack);
     MeshBuilder lampBoxes;
     for (const bool red : {true, false}) {
-        const Vec3 lens{0, red ? kLampSpacing : -kLampSpacing, -0.4f};
+        const Vec3 lens{0, red ? kLampSpacing : -kLampSpacing, kFace - 0.05f};
         const Colour32 colour = red ? kRed : kGreen;
         addDisc(mesh, lens, {0, 0, 0.1f}, 0.9f, shade(colour, 0.2f));
         const Vec3 lamp = lens - Vec3{0, 0, 0.1f};
         scene.addLamp(head, red ? "tr:$ap_red" : "tr:$ap_green", lamp, colour, kLampIntensity);
-        addBall(lampBoxes, lamp, {0, 0, 1}, kGlassRadius / std::cos(kPi / 8), kWhite);
+        addBall(lampBoxes, lamp, {0, 0, 1}, lampBallRadius, kWhite);
+
+        std::vector<Vec2> ring;
+        for (int corner = 0; corner <= 8; ++corner) {
+            const float angle = kPi / 8 + kPi / 4 * static_cast<float>(corner);
+            ring.push_back({hoodRadius * std::cos(angle), hoodRadius * std::sin(angle)});
+        }
+        const std::array<Matrix4, 2> along{makeTranslation(lamp - Vec3{0, 0, lampBallRadius + 0.05f}),
+                                           makeTranslation(Vec3{lens.x, lens.y, kFace})};
+        mesh.setMaterial(kHood);
+        mesh.sweep(ring, along, kBlack);
+        mesh.setMaterial({});
     }
     scene.addMesh(head, meshName, mesh, {.collides = false});
     scene.addMesh(head, "ms:lamps", lampBoxes, kClickBox);
