@@ -28,7 +28,6 @@
 
 #include <gmock/gmock.h>
 
-#include <array>
 #include <cfloat>
 #include <cstring>
 #include <span>
