@@ -2,6 +2,7 @@
 #include "engine/scene/mesh.h"
 #include "engine/scene/node.h"
 #include "engine/scene/view.h"
+#include "game/app/observer_camera.h"
 #include "game/core/handles.h"
 #include "game/core/nodes.h"
 #include "game/core/pick.h"
@@ -12,6 +13,7 @@
 #include "game/railway/track/junction.h"
 #include "game/railway/track/rail_network.h"
 #include "game/railway/track/rail_segment.h"
+#include "game/railway/track/semaphore.h"
 #include "game/railway/track/switch.h"
 #include "game/railway/trains/train.h"
 #include "packer/layout/levels.h"
@@ -21,11 +23,14 @@
 #include "packer/source_files.h"
 #include "packer/textures.h"
 #include "packer/vehicles/train_sets.h"
+#include "support/layout.h"
 #include "support/test_host.h"
 
 #include <gmock/gmock.h>
 
 #include <cfloat>
+#include <cstring>
+#include <span>
 
 namespace ferrovane::packer {
 namespace {
@@ -356,50 +361,249 @@ std::vector<Vec3> eyesAround(Vec3 target)
     return eyes;
 }
 
-TEST_P(StarterLevel, SetsASignalThatIsClickedAnywhereOnItsPostOrHead)
+/// The views of a player who turns where the level opens, or after a flight to a train that waits at a signal
+/// (the train table's flights go there), or who comes down low: each looking ahead, to both sides and back.
+std::vector<Matrix4> playersViews(RunningLevel& level)
 {
-    // Something that the player sees in front of the signal may take the click, such as another signal's
-    // post or head; nothing unseen may, and nothing behind it.
-    constexpr float kAboveTheHud = 1050.0f / 1200;
+    constexpr float kLowered[] = {1, 0.45f, 0.2f};
+    constexpr float kLowPitch = 0.25f;
+    test::Onlooker onlooker;
+    ObserverCamera camera(onlooker);
+    camera.activate();
+    level.host.onTick = [&] {
+        camera.update();
+        updateLevel();
+    };
+    std::vector<CameraPose> places{camera.pose()};
+    for (const Signal& signal : level.layout.signals) {
+        camera.setPose(places.front().matrix());
+        camera.flyTo(asPoint(atHeight(findNode("tr:" + signal.key())->worldMatrix().translation(), 0)));
+        level.host.run(6s);
+        places.push_back(camera.pose());
+    }
+    camera.deactivate();
+    level.host.onTick = updateLevel;
+
+    std::vector<Matrix4> views;
+    for (const CameraPose& place : places) {
+        for (const float share : kLowered) {
+            CameraPose pose = place;
+            pose.position.y *= share;
+            if (share < 1)
+                pose.pitch = kLowPitch;
+            for (int quarter = 0; quarter < 4; ++quarter, pose.turn(kPi / 2))
+                views.push_back(pose.matrix());
+        }
+    }
+    return views;
+}
+
+/// What the player clicks at, and what must take that click.
+struct Aim {
+    enum class Target { Signal, Lamp, Pad } target;
+    const SceneNode* owner;
+    Vec3 spot;
+    std::string what;
+};
+
+/// Clicks from many views at the signals' posts, heads and lit lamps and at the points' pads. A click is
+/// taken by what it aims at, or by something that the player sees in front of it; nothing unseen may take it.
+/// A lamp is drawn over whatever stands just in front of it, so only what hides it may take its click.
+class ClickSweep {
+public:
+    static constexpr float kAboveTheHud = 1050.0f / 1200;
+
+    ClickSweep(RunningLevel& level)
+        : level_(level), engine_(level.host.engine), posts_(*findNode("ms:signal_feet")),
+          mount_(*transformOfNode(level.host.addCamera("cam").parent()))
+    {
+    }
+
+    /// The lamp that is lit. Its clicks are tried at its middle and round it, out to three units of the
+    /// picture's 1600 x 1200.
+    std::vector<Aim> aimsAtLamps(const Signal& signal) const
+    {
+        const SceneNode* node = findNode("tr:" + signal.key());
+        std::vector<Aim> aims;
+        if (signal.arm)
+            return aims;
+        const bool open = RailNetwork::instance().findSemaphore(signal.key())->isOpen();
+        const SceneNode* lamp = findNode(open ? "tr:$ap_green" : "tr:$ap_red", handleOf(node));
+        aims.push_back({Aim::Target::Lamp, node, lamp->worldMatrix().translation(), signal.name + "'s lamp"});
+        return aims;
+    }
+
+    std::vector<Aim> aimsAtSignal(const Signal& signal) const
+    {
+        const SceneNode* node = findNode("tr:" + signal.key());
+        std::vector<Aim> aims;
+        for (const Vec3 spot : spotsOnSignal(*node, *findNode("tr:upright", handleOf(node))))
+            aims.push_back({Aim::Target::Signal, node, spot, signal.name});
+        std::ranges::move(aimsAtLamps(signal), std::back_inserter(aims));
+        return aims;
+    }
+
+    /// Down the middle of each branch's pad and near its edges.
+    std::vector<Aim> aimsAtPads(const Points& points) const
+    {
+        constexpr float kSpacing = 3;
+        constexpr float kAcross[] = {-3, 0, 3};
+        std::vector<Aim> aims;
+        if (points.fixed)
+            return aims;
+        const SceneNode* box = findNode("ms:vyh" + points.name + '_');
+        for (const Segment& branch : level_.layout.segments) {
+            if (branch.owner != points.name)
+                continue;
+            for (const Pose pose : branch.path.poses(kSpacing, 2, branch.path.length() - 2))
+                for (const float across : kAcross)
+                    aims.push_back({Aim::Target::Pad, box,
+                                    (pose.moved(0, across).position + kUp * 0.1f) * kCentimetresPerMetre,
+                                    "the pad of " + points.name});
+        }
+        return aims;
+    }
+
+    /// Counts the aims that are in view and above the HUD.
+    int clickFrom(const Matrix4& camera, std::span<const Aim> aims)
+    {
+        mount_.setMatrix(camera);
+        const engine::View view = level_.host.engine.scene().view(DisplayLayer::World, 4.0f / 3).value();
+        int clicks = 0;
+        for (const Aim& aim : aims) {
+            const std::optional<Vec2> at = view.project(aim.spot);
+            if (!at || at->y > kAboveTheHud)
+                continue;
+            if (aim.target != Aim::Target::Lamp) {
+                clicks += check(view, aim, *at);
+                continue;
+            }
+            for (const Vec2 point : aroundLamp(*at))
+                clicks += check(view, aim, point);
+        }
+        return clicks;
+    }
+
+private:
+    static std::vector<Vec2> aroundLamp(Vec2 centre)
+    {
+        constexpr float kRings[] = {1, 2, 3};
+        constexpr int kWays = 8;
+        std::vector<Vec2> points{centre};
+        for (const float ring : kRings)
+            for (int way = 0; way < kWays; ++way) {
+                const float angle = 2 * kPi * static_cast<float>(way) / kWays;
+                points.push_back(
+                    {centre.x + ring * std::cos(angle) / 1600, centre.y + ring * std::sin(angle) / 1200});
+            }
+        return points;
+    }
+
+    /// The engine draws a lamp's glass 18 cm wide a unit of its intensity, but never smaller than a share of
+    /// the picture.
+    static float glassRadius(const engine::View& view, float reach)
+    {
+        constexpr float kIntensity = 6.5f;
+        return std::max(18 * kIntensity, 0.0025f * 2 * view.halfExtent().y * reach);
+    }
+
+    /// How far along the ray something must stand to hide a lamp: the engine draws it six radii of glass
+    /// nearer.
+    static float hidingDistance(const engine::View& view, float reach)
+    {
+        return reach * std::max(1 - 6 * glassRadius(view, reach) / reach, 0.5f);
+    }
+
+    /// Whether the unseen box of a points lies over its pad where the ray meets it.
+    bool isOverItsPad(const SceneNode& box, Vec3 point) const
+    {
+        constexpr float kPadHalfWidth = 4;
+        const std::string name = box.name().substr(std::strlen("ms:vyh"), box.name().size() - 7);
+        const Vec3 place = point / kCentimetresPerMetre;
+        for (const Segment& branch : level_.layout.segments) {
+            if (branch.owner != name)
+                continue;
+            for (const Pose pose : branch.path.poses(0.25f))
+                if (length(atHeight(pose.position - place, 0)) < kPadHalfWidth + 0.2f)
+                    return true;
+        }
+        return false;
+    }
+
+    bool isSeen(const Aim& aim, const PickHit& hit, const PickRay& ray, float before) const
+    {
+        if (meshOfNode(hit.node)->isDrawn())
+            return true;
+        const SceneNode* owner = hit.node->parent() ? hit.node->parent()->parent() : nullptr;
+        if (hit.node->name().starts_with("ms:vyh"))
+            return isOverItsPad(*hit.node, hit.point.xyz());
+        // A post's box is a little wider than the post.
+        if (hit.node->name().starts_with("ms:click_") && aim.target != Aim::Target::Signal)
+            return true;
+        return (owner && meetsSomethingSeen(engine_, ray, *owner, before)) ||
+               meetsSomethingSeen(engine_, ray, posts_, before);
+    }
+
+    int check(const engine::View& view, const Aim& aim, Vec2 at)
+    {
+        const Pick pick(engine_.pick(DisplayLayer::World, {at.x, at.y, 1}));
+        const PickRay ray = view.rayThrough(at);
+        const Vec3 eye = view.camera().translation();
+        const float reach = length(aim.spot - eye);
+        const std::string click = formatString("%s seen from %g %g %g, at %g %g", aim.what.c_str(), eye.x,
+                                               eye.y, eye.z, at.x * 1600, at.y * 1200);
+        if (pick.hits().empty()) {
+            ADD_FAILURE() << click << " takes nothing";
+            return 1;
+        }
+        const PickHit& hit = pick.hits().front();
+        const SceneNode* owner = hit.node->parent() ? hit.node->parent()->parent() : nullptr;
+        const bool onTarget = aim.target == Aim::Target::Pad ? hit.node == aim.owner : owner == aim.owner;
+        if (onTarget)
+            return 1;
+        const float before = aim.target == Aim::Target::Lamp ? hidingDistance(view, reach) : reach;
+        EXPECT_LT(hit.distance, before) << click << " goes past it to " << hit.node->name();
+        EXPECT_TRUE(isSeen(aim, hit, ray, before)) << click << " goes to the unseen " << hit.node->name();
+        return 1;
+    }
+
+    RunningLevel& level_;
+    HostEngine& engine_;
+    const SceneNode& posts_;
+    Transform& mount_;
+};
+
+TEST_P(StarterLevel, SetsASignalThatIsClickedAnywhereOnItsPostHeadOrLampAndThrowsPointsOnlyFromTheirPad)
+{
     constexpr int kFewestClicks = 24; // each signal is in sight from most of the places
     RunningLevel level(GetParam(), SpawnMode::TimeAttack);
-    HostEngine& engine = level.host.engine;
-    Transform& mount = *transformOfNode(level.host.addCamera("cam").parent());
-    const SceneNode& posts = *findNode("ms:signal_feet");
-    for (const Signal& signal : level.layout.signals) {
-        const SceneNode* node = findNode("tr:" + signal.key());
-        ASSERT_TRUE(node) << signal.name;
-        const SceneNode* upright = findNode("tr:upright", handleOf(node));
-        ASSERT_TRUE(upright) << signal.name;
-        const Vec3 head = node->worldMatrix().translation();
-        int clicks = 0;
-        for (const Vec3 eye : eyesAround(head)) {
-            mount.setMatrix(lookingAt(eye, head));
-            const engine::View view = level.host.engine.scene().view(DisplayLayer::World, 4.0f / 3).value();
-            for (const Vec3 spot : spotsOnSignal(*node, *upright)) {
-                const std::optional<Vec2> at = view.project(spot);
-                if (!at || at->y > kAboveTheHud)
-                    continue;
-                ++clicks;
-                const Pick pick(engine.pick(DisplayLayer::World, {at->x, at->y, 1}));
-                ASSERT_FALSE(pick.hits().empty()) << signal.name;
-                const PickHit& hit = pick.hits().front();
-                const SceneNode* owner = hit.node->parent() ? hit.node->parent()->parent() : nullptr;
-                if (owner == node)
-                    continue;
-                const std::string click =
-                    formatString("%s seen from %g %g %g, at %g %g %g", signal.name.c_str(), eye.x, eye.y,
-                                 eye.z, spot.x, spot.y, spot.z);
-                const float reach = length(spot - eye);
-                EXPECT_LT(hit.distance, reach) << click << " passes it by";
-                const PickRay ray = view.rayThrough(*at);
-                EXPECT_TRUE(meshOfNode(hit.node)->isDrawn() ||
-                            (owner && meetsSomethingSeen(engine, ray, *owner, reach)) ||
-                            meetsSomethingSeen(engine, ray, posts, reach))
-                    << click << " goes to the unseen " << hit.node->name();
-            }
+    const std::vector<Matrix4> views = playersViews(level);
+    ClickSweep sweep(level);
+    const Layout& layout = level.layout;
+    // With every signal open, then with every one closed, so that each lamp is lit once.
+    for (const bool open : {true, false}) {
+        for (const Signal& signal : layout.signals)
+            RailNetwork::instance().findSemaphore(signal.key())->setOpen(open);
+        level.host.run(1s); // until the arms have swung
+        std::vector<Aim> everything;
+        for (const Signal& signal : layout.signals)
+            std::ranges::move(sweep.aimsAtSignal(signal), std::back_inserter(everything));
+        for (const Points& points : layout.points)
+            std::ranges::move(sweep.aimsAtPads(points), std::back_inserter(everything));
+        for (const Matrix4& view : views)
+            sweep.clickFrom(view, everything);
+
+        for (const Signal& signal : layout.signals) {
+            const Vec3 head = findNode("tr:" + signal.key())->worldMatrix().translation();
+            std::vector<Aim> near = sweep.aimsAtSignal(signal);
+            for (const Points& points : layout.points)
+                if (length(atHeight(points.toe.position * kCentimetresPerMetre - head, 0)) < 4000)
+                    std::ranges::move(sweep.aimsAtPads(points), std::back_inserter(near));
+            int clicks = 0;
+            for (const Vec3 eye : eyesAround(head))
+                clicks += sweep.clickFrom(lookingAt(eye, head), near);
+            EXPECT_GT(clicks, kFewestClicks) << signal.name;
         }
-        EXPECT_GT(clicks, kFewestClicks) << signal.name;
     }
 }
 

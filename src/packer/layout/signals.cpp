@@ -2,6 +2,9 @@
 
 #include <fmt/core.h>
 
+#include <array>
+#include <cmath>
+
 namespace ferrovane::packer {
 
 namespace {
@@ -14,6 +17,8 @@ constexpr Colour32 kBlack = rgb(0x1b1c21);
 constexpr Colour32 kPaint = rgb(0xf4f2ea);
 constexpr Colour32 kRed = rgb(0xff2a20);
 constexpr Colour32 kGreen = rgb(0x1fe84a);
+/// Seen from in front, from inside.
+const Material kHood{.name = "hood", .doubleSided = true};
 
 /// Its two faces are `depth` away from its centre.
 void addDisc(MeshBuilder& mesh, Vec3 centre, Vec3 depth, float radius, Colour32 colour)
@@ -34,11 +39,33 @@ void buildFoot(MeshBuilder& mesh, const Signal& signal)
     dart(1.25f, kTop + 0.1f, kPaint);
 }
 
-/// Its -Z points to the viewer.
+/// Eight-sided all round, and as wide from every side.
+void addBall(MeshBuilder& mesh, Vec3 centre, Vec3 axis, float radius, Colour32 colour)
+{
+    constexpr float kShoulder = 0.42f;
+    const Vec3 shoulder = axis * (kShoulder * radius);
+    const Vec3 tip = axis * radius;
+    const float girth = radius * std::sqrt(1 - kShoulder * kShoulder);
+    mesh.frustum(centre - tip, centre - shoulder, 0, girth, 8, colour);
+    mesh.cylinder(centre - shoulder, centre + shoulder, girth, 8, colour);
+    mesh.frustum(centre + shoulder, centre + tip, girth, 0, 8, colour);
+}
+
+/// Its -Z points to the viewer. A lamp shows through whatever stands in front of it, so from behind or beside
+/// the head its glass would fall beside the housing, where nothing of the signal is to be clicked. So each
+/// lens sits at the back of a hood, and the housing is deep: between them they take in the whole glass, and
+/// an unseen ball as wide as the glass takes the lamp's clicks.
 void addLightHead(LevelScene& scene, NodeId signal, const std::string& meshName)
 {
-    constexpr float kLampSpacing = 1.2f;
-    constexpr float kLampIntensity = 5; // fills the lens
+    constexpr float kLampSpacing = 1.35f;
+    constexpr float kLampIntensity = 6.5f; // a little wider than the lens, so that it reads from far off
+    // The engine draws a lamp's glass so many metres wide per unit of intensity.
+    constexpr float kGlassRadiusPerIntensity = 0.18f;
+    constexpr float kGlassRadius = kGlassRadiusPerIntensity * kLampIntensity;
+    // Eight-sided, and no narrower than the glass across its flats.
+    const float lampBallRadius = kGlassRadius / std::cos(kPi / 8);
+    const float hoodRadius = (lampBallRadius + 0.02f) / std::cos(kPi / 8);
+    constexpr float kFace = -0.35f;
     const NodeId head = scene.addTransform(signal, "tr:head");
     const auto outline = [](float x, float y, float z) {
         const float cut = x * 0.55f;
@@ -47,44 +74,69 @@ void addLightHead(LevelScene& scene, NodeId signal, const std::string& meshName)
     };
     MeshBuilder mesh;
     mesh.extrude(outline(1.85f, 3, -0.2f), {0, 0, 0.3f}, kPaint);
-    mesh.extrude(outline(1.55f, 2.7f, -0.35f), {0, 0, 0.6f}, kBlack);
+    mesh.extrude(outline(1.55f, 2.7f, kFace), {0, 0, 1.2f}, kBlack);
+    MeshBuilder lampBoxes;
     for (const bool red : {true, false}) {
-        const Vec3 lens{0, red ? kLampSpacing : -kLampSpacing, -0.4f};
+        const Vec3 lens{0, red ? kLampSpacing : -kLampSpacing, kFace - 0.05f};
         const Colour32 colour = red ? kRed : kGreen;
         addDisc(mesh, lens, {0, 0, 0.1f}, 0.9f, shade(colour, 0.2f));
-        scene.addLamp(head, red ? "tr:$ap_red" : "tr:$ap_green", lens - Vec3{0, 0, 0.3f}, colour,
-                      kLampIntensity);
+        const Vec3 lamp = lens - Vec3{0, 0, 0.1f};
+        scene.addLamp(head, red ? "tr:$ap_red" : "tr:$ap_green", lamp, colour, kLampIntensity);
+        addBall(lampBoxes, lamp, {0, 0, 1}, lampBallRadius, kWhite);
+
+        std::vector<Vec2> ring;
+        for (int corner = 0; corner <= 8; ++corner) {
+            const float angle = kPi / 8 + kPi / 4 * static_cast<float>(corner);
+            ring.push_back({hoodRadius * std::cos(angle), hoodRadius * std::sin(angle)});
+        }
+        const std::array<Matrix4, 2> along{makeTranslation(lamp - Vec3{0, 0, lampBallRadius + 0.05f}),
+                                           makeTranslation(Vec3{lens.x, lens.y, kFace})};
+        mesh.setMaterial(kHood);
+        mesh.sweep(ring, along, kBlack);
+        mesh.setMaterial({});
     }
     scene.addMesh(head, meshName, mesh, {.collides = false});
+    scene.addMesh(head, "ms:lamps", lampBoxes, kClickBox);
 }
 
 /// The game turns the arm about X, from 270 degrees at danger to 210 when clear: from level along +Z to 60
-/// degrees up. It carries a red and a green disc, of which a fixed blind shows one at a time.
+/// degrees up. A red ball at the end of its short side and a green one on a spoke below the blade swing with
+/// it, and a closed case below the pivot takes in one of them at a time: the one left out shows the state
+/// from every side, from above and from behind as well as from the front.
 void addArm(LevelScene& scene, NodeId signal, const std::string& meshName)
 {
     constexpr float kSwing = 60 * kRadiansPerDegree;
-    constexpr float kDisc = 1.15f;
+    constexpr float kBall = 1.25f;
+    constexpr float kReach = 3.3f; // of either ball from the pivot
+    constexpr float kRoom = 0.12f; // between a ball and its case
     constexpr Vec3 kPivot{0, 1.5f, 0};
-    constexpr Vec3 kWindow{0, -2.35f, 0};
     const Matrix4 atDanger = makeRotationX(270 * kRadiansPerDegree);
-    const auto swung = [kWindow](float angle) { return transformPoint(makeRotationX(angle), kWindow); };
+    const auto around = [](float angle) { return Vec3{0, std::sin(angle), std::cos(angle)} * kReach; };
+    const Vec3 red = around(kPi);
+    const Vec3 green = around(-kSwing);
 
     MeshBuilder arm;
     arm.setMaterial(kUnlit);
     arm.setTransform(transposeMatrix4(atDanger)); // so that it can be drawn as it stands at danger
     arm.box({-0.4f, -0.45f, -0.5f}, {0.4f, 0.45f, 5.2f}, kPaint);
     arm.box({-0.45f, -0.5f, 3.7f}, {0.45f, 0.5f, 4.5f}, kBlack);
-    addDisc(arm, kWindow, {0.2f, 0, 0}, kDisc, kRed);
-    addDisc(arm, swung(kSwing), {0.2f, 0, 0}, kDisc, kGreen);
+    arm.beam({}, red, 0.5f, 0.5f, kBlack);
+    arm.beam({}, green, 0.5f, 0.5f, kBlack);
+    for (const auto& [place, colour] : {std::pair{red, kRed}, {green, kGreen}}) {
+        addBall(arm, place, {1, 0, 0}, kBall, colour);
+        addDisc(arm, place, {0.15f, 0, 0}, kBall + 0.5f, kBlack); // a rim that sets it off against grass
+    }
     scene.addMesh(scene.addTransform(signal, "tr:arm", atDanger * makeTranslation(kPivot)), meshName, arm,
                   {.collides = false});
 
-    MeshBuilder blind;
-    addDisc(blind, kWindow, {0.1f, 0, 0}, kDisc + 0.5f, kBlack);
-    addDisc(blind, {0, -0.6f, 0}, {0.1f, 0, 0}, 1.6f, kBlack);
-    for (const float angle : {-kSwing, kSwing})
-        addDisc(blind, swung(angle), {0.3f, 0, 0}, kDisc + 0.12f, kBlack);
-    scene.addMesh(scene.addTransform(signal, "tr:blind", makeTranslation(kPivot)), "ms:blind", blind,
+    // Where the red ball is when clear and the green one at danger.
+    const Vec3 tuckedRed = around(kPi + kSwing);
+    const Vec3 tuckedGreen = green;
+    constexpr float kHalf = kBall + kRoom;
+    MeshBuilder housing;
+    housing.box({-kHalf, tuckedRed.y - kHalf, tuckedRed.z - kHalf},
+                {kHalf, tuckedGreen.y + kHalf, tuckedGreen.z + kHalf}, kBlack);
+    scene.addMesh(scene.addTransform(signal, "tr:case", makeTranslation(kPivot)), "ms:case", housing,
                   {.collides = false});
 }
 

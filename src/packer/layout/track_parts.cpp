@@ -97,24 +97,34 @@ void hangWire(MeshBuilder& mesh, const Layout& layout, const Segment& segment)
     }
 }
 
-/// The pad is what the player aims at. Its click box is low, so that a train on the points is hit first.
+/// The pad is what the player aims at, and its click box lies over it alone: a box that reached over the
+/// ground between the branches would take the clicks meant for what is seen there. The box is low, so that a
+/// train on the points is hit first.
 void addPoints(LevelScene& scene, MeshBuilder& pads, const Layout& layout, const Points& points)
 {
     constexpr float kPadTop = 0.1f;
+    constexpr float kBoxTop = 1;
     constexpr float kPadInset = 1.2f; // keeps the pads of neighbours apart
-    BoundingBox extent;
+    MeshBuilder box;
     for (const Segment& branch : layout.segments) {
         if (branch.owner != points.name)
             continue;
-        pads.sweep(std::array<Vec2, 2>{{{-kPadHalfWidth, kPadTop}, {kPadHalfWidth, kPadTop}}},
-                   branch.path.frames(kPadInset, branch.path.length() - kPadInset), kPointsPad);
-        for (const Vec3 point : branch.path.points())
-            extendBox(extent, points.toe.toLocal(point));
+        const std::vector<Matrix4> frames = branch.path.frames(kPadInset, branch.path.length() - kPadInset);
+        pads.sweep(std::array<Vec2, 2>{{{-kPadHalfWidth, kPadTop}, {kPadHalfWidth, kPadTop}}}, frames,
+                   kPointsPad);
+        static constexpr std::array<Vec2, 5> kOutline{{{-kPadHalfWidth, 0},
+                                                       {-kPadHalfWidth, kBoxTop},
+                                                       {kPadHalfWidth, kBoxTop},
+                                                       {kPadHalfWidth, 0},
+                                                       {-kPadHalfWidth, 0}}};
+        box.sweep(kOutline, frames, kWhite);
+        for (const Matrix4& end : {frames.front(), frames.back()}) {
+            const auto corner = [&end](std::size_t i) {
+                return transformPoint(end, {kOutline[i].x, kOutline[i].y, 0});
+            };
+            box.quad(corner(0), corner(1), corner(2), corner(3), kWhite);
+        }
     }
-    MeshBuilder box;
-    box.setTransform(points.toe.groundFrame());
-    box.box({extent.min.x - kPadHalfWidth, 0, extent.min.z}, {extent.max.x + kPadHalfWidth, 1, extent.max.z},
-            kWhite);
     scene.addMesh(Package::kRoot, "ms:vyh" + points.name + '_', box, kClickBox);
 }
 
