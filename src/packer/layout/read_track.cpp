@@ -182,8 +182,10 @@ private:
         EndMaker maker{EndMaker::Kind::Line, name};
         std::tie(maker.anchor, maker.anchorPose) = anchorOf(from, name);
         if (const auto to = item.find("to")) {
-            checkJoin(name, from, lay.empty(), path.end(), *to);
-            path.join(arrival(*to));
+            const Pose start = path.end();
+            // Only a line that the check of its curves would refuse anyway.
+            if (path.join(arrival(*to)).tightestRadius() < kTightestRadius)
+                checkJoin(name, from, lay.empty(), start, *to);
             std::tie(maker.anchor, maker.anchorPose) = anchorOf(*to, name);
         }
         ends_[name] = path.end();
