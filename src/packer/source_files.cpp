@@ -2,6 +2,8 @@
 
 #include "base/text.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -23,6 +25,14 @@ std::string readFile(const fs::path& file)
 std::string readText(const fs::path& file)
 {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    // Far more than any layout or picture takes, and little enough to hold with all that is made of it.
+    constexpr std::uintmax_t kLargestText = std::uintmax_t{16} << 20;
+    constexpr double kBytesPerMegabyte = 1 << 20;
+    std::error_code unknownSize;
+    if (const std::uintmax_t size = fs::file_size(file, unknownSize); !unknownSize && size > kLargestText)
+        throw PackError({file}, fmt::format("is {:.0f} MB, and a source is a text of {:.0f} MB at most",
+                                            static_cast<double>(size) / kBytesPerMegabyte,
+                                            static_cast<double>(kLargestText) / kBytesPerMegabyte));
     std::string text = readFile(file);
     if (text.starts_with(kByteOrderMark))
         text.erase(0, kByteOrderMark.size());
@@ -31,8 +41,16 @@ std::string readText(const fs::path& file)
     SourcePlace place{file};
     for (const std::string_view line : splitLines(text)) {
         ++place.line;
-        if (encodeUtf8(decodeUtf8(line)) != line)
+        const std::u16string characters = decodeUtf8(line);
+        if (encodeUtf8(characters) != line)
             throw PackError(place, "the text is not UTF-8");
+        // Unseen in an editor and in a message, and the game's reading of a line would stop at a NUL.
+        const auto control = std::ranges::find_if(
+            characters, [](char16_t c) { return (c < u' ' && c != u'\t') || c == u'\x7F'; });
+        if (control != characters.end())
+            throw PackError(place, fmt::format("column {} holds the control character U+{:04X}; a text holds "
+                                               "none but tabs",
+                                               control - characters.begin() + 1, static_cast<int>(*control)));
     }
     return text;
 }

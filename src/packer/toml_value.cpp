@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace ferrovane::packer {
 
@@ -87,13 +88,16 @@ bool TomlValue::boolean() const
 float TomlValue::number(float lowest, float highest) const
 {
     const std::optional<double> written = node_->value.value<double>();
-    expect(isNumber() && written && std::abs(*written) <= kAnyNumber, "a number");
+    expect(isNumber() && written && !std::isnan(*written), "a number");
+    // A float would take a huge number for infinity, which every range leaves out.
     const auto value = static_cast<float>(*written);
-    if (value < lowest)
-        expect(false, fmt::format("at least {}", lowest));
-    if (value > highest)
-        expect(false, fmt::format("at most {}", highest));
-    return value;
+    if (std::abs(*written) <= kAnyNumber && value >= lowest && value <= highest)
+        return value;
+    if (highest == kAnyNumber && lowest != -kAnyNumber)
+        fail(fmt::format("'{}' must be at least {}", key_, lowest));
+    if (lowest == -kAnyNumber && highest != kAnyNumber)
+        fail(fmt::format("'{}' must be at most {}", key_, highest));
+    fail(fmt::format("'{}' must be from {} to {}", key_, lowest, highest));
 }
 
 int TomlValue::integer(int lowest, int highest) const

@@ -80,8 +80,11 @@ TEST(Layouts, RefuseTrackThatTrainsCouldNotRunOn)
         {{", buffer = true", ""}, "toml:10", "at [44.0, 12.0] that meets no track"},
         {{"[80, 0, 180]", "[79.49, 4, 194.48]"}, "toml:8", "meets 'east' at an angle"},
         {{"straight = 30", "straight = 7.5"}, "toml:10", "a segment needs 8 m"},
-        {{"straight = 30", "left = 90, radius = 8"}, "toml:10", "radius of 8.0 m"},
-        {{"lay = [{ straight = 30 }]", "to = [-10, 12, 0]"}, "toml:10", "bends at a radius"},
+        {{"straight = 30", "left = 90, radius = 8"}, "toml:10", "'radius' must be from 10 to 1000"},
+        {{"lay = [{ straight = 30 }]", "to = [26, 18, 0]"}, "toml:10", "bends at a radius"},
+        {{"lay = [{ straight = 30 }]", "to = [-10, 12, 0]"},
+         "toml:10",
+         "it heads 0°, and must head about 180°"},
         {{"straight = 30", "right = 90, radius = 30"}, "toml:10", "would not interlock"},
         {{"straight = 30", "straight = 130"}, "toml:10", "leaves the board"},
         {{"straight = 30", "straight = nan"}, "toml:10", "straight"},
@@ -123,7 +126,7 @@ TEST(Layouts, RefuseADefinitionThatDoesNotFitThem)
 {
     expectRefusals({
         {{"passmark 5", "pasmark 5"}, "dat:2", "no parameter 'pasmark'"},
-        {{"passmark 5", "passmark 0"}, "dat:2", "from 1 up"},
+        {{"passmark 5", "passmark 0"}, "dat:2", "'passmark' is a whole number from 1 to 2147483647"},
         {{"0000FF", "blue"}, "dat:4", "no colour"},
         {{"rail_east io", "rail_north io"}, "dat:5", "no segment 'rail_north'"},
         {{"rail_east io", "rail_main o"}, "dat:5", "no dead end"},

@@ -80,14 +80,21 @@ struct BrokenSource {
     /// Removed after the edits.
     std::string missing;
     std::string message;
+    /// Written after the edits, with its text.
+    std::string added = {};
+    std::string addedText = {};
 
     void breakLevel(const ScratchFolder& folder) const
     {
         editLevel(folder, edits);
         if (!missing.empty())
             fs::remove(folder.sources() / missing);
+        if (!added.empty())
+            folder.addSource(added, addedText);
     }
 };
+
+using namespace std::string_view_literals;
 
 const BrokenSource kBrokenSources[]{
     {"a misspelt sky",
@@ -103,6 +110,82 @@ const BrokenSource kBrokenSources[]{
      {{"passmark 5", "passmark 6"}},
      "levels/level001.dat",
      "level001.dat: is missing: a level has its track definition and its script beside its layout"},
+    {"a value that the game would skip",
+     {{"passmark 5", "passmark 5\nhour_train_freq 36001"}},
+     {},
+     "level001.dat:3: 'hour_train_freq' is a whole number from 1 to 36000"},
+    {"a number that the game would wrap round to 5",
+     {{"passmark 5", "passmark 4294967301"}},
+     {},
+     "level001.dat:2: 'passmark' is a whole number from 1 to 2147483647"},
+    {"a key given twice",
+     {{"passmark 5", "passmark 5\npassmark 6"}},
+     {},
+     "level001.dat:3: 'passmark' is given on line 2 already"},
+    {"a NUL byte",
+     {{"passmark 5", "passmark 5\0"sv}},
+     {},
+     "level001.dat:2: column 11 holds the control character U+0000; a text holds none but tabs"},
+    {"a board too large for a float",
+     {{"board = [240, 80]", "board = [1e300, 80]"}},
+     {},
+     "level001.toml:2: 'board' must be from 50 to 600"},
+    {"an approach too large for a float",
+     {{"[-80, 0, 0], wired", "[-80, 0, 0], approach = 1e308, wired"}},
+     {},
+     "level001.toml:5: 'approach' must be from 4 to 40"},
+    {"a radius below the least",
+     {{"lay = [{ straight = 30 }]", "lay = [{ left = 30, radius = 5 }]"}},
+     {},
+     "level001.toml:10: 'radius' must be from 10 to 1000"},
+    {"a portal that faces out of the board",
+     {{"{ line = \"main\", from = \"fork.straight\", lay = [{ straight = 50 }] },\n"
+       "  { portal = \"east\", at = [80, 0, 180], wired = true },",
+       "{ portal = \"east\", at = [80, 0, 0], wired = true },\n"
+       "  { line = \"main\", from = \"fork.straight\", to = \"east\" },"}},
+     {},
+     "level001.toml:9: 'main' would have to turn back to reach 'east', which faces away from it: a portal's "
+     "'at' "
+     "faces into the board, the way its trains come out, and 'east' faces 0°, out of it; it must face about "
+     "180°"},
+    {"points laid from the wrong end",
+     {{"{ line = \"main\", from = \"fork.straight\", lay = [{ straight = 50 }] },",
+       "{ line = \"main\", from = \"fork.straight\", lay = [{ straight = 20 }] },\n"
+       "  { points = \"merge\", kind = \"right\", from = \"main\" },\n"
+       "  { line = \"loop\", from = \"fork.left\", to = \"merge.right\" },"}},
+     {},
+     "level001.toml:10: 'loop' would have to turn back to reach 'merge.right', which faces away from it: "
+     "points are "
+     "laid from their toe, facing their branches, and 'merge' faces 0°; for points that face the other way, "
+     "set "
+     "down their toe: from = [62, 0, 180]"},
+    {"a toe turned 5° off",
+     {{"{ line = \"main\", from = \"fork.straight\", lay = [{ straight = 50 }] },",
+       "{ points = \"merge\", kind = \"right\", from = [51, 0, 185] },\n"
+       "  { line = \"main\", from = \"fork.straight\", to = \"merge.straight\" },"}},
+     {},
+     "level001.toml:9: 'main' bends at a radius of 5.9 m on its way to 'merge.straight'; the least is 10 m. "
+     "'merge' is turned 5.0° off the way: it faces 185.0°, and facing 180.0° it would lead 'main' straight"},
+    {"two portals at one place",
+     {{"{ portal = \"east\", at = [80, 0, 180], wired = true },",
+       "{ portal = \"east\", at = [80, 0, 180], wired = true },\n  { portal = \"far\", at = [80, 0, 180] "
+       "},"}},
+     {},
+     "level001.toml:10: 'far' has its mouth at [80.0, 0.0], where 'east' has its own: each portal needs a "
+     "place of "
+     "its own"},
+    {"a layout whose extension is in capitals",
+     {},
+     {},
+     "level002.TOML: a level's layout is NAME.toml, in small letters",
+     "levels/level002.TOML",
+     std::string(kLayout)},
+    {"a source too large",
+     {},
+     {},
+     "level001.sc: is 17 MB, and a source is a text of 16 MB at most",
+     "levels/level001.sc",
+     std::string(std::size_t{17} << 20, '#')},
 };
 
 TEST(PackCommand, ThatFailsLeavesTheDataRootByteForByteAsItWas)

@@ -1,5 +1,6 @@
 #include "game/railway/definition_file.h"
 
+#include "base/data_file_header.h"
 #include "game/core/integrity.h"
 #include "game/core/log.h"
 
@@ -21,6 +22,11 @@ DefinitionFile::DefinitionFile(std::string path, std::size_t bufferSize)
 std::optional<std::string> DefinitionFile::nextLine()
 {
     while (auto line = file_.readLine(bufferSize_)) {
+        // The signature is the packer's line, not the author's: numbers count the lines of the source.
+        const bool isSignature = !hasReadALine_ && line->starts_with(kDataFileSignature);
+        hasReadALine_ = true;
+        if (isSignature)
+            continue;
         ++lineNumber_;
         if (!line->empty() && !line->starts_with('#'))
             return line;

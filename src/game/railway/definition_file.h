@@ -16,13 +16,15 @@ public:
 
     /// Passes over empty lines and those that begin with "#", as the header does.
     std::optional<std::string> nextLine();
-    /// Logs, with the file's name and the line's number, why the last line is skipped.
+    /// Logs, with the file's name and the line's number in the author's source, why the last line is skipped.
     void reportSkipped(const std::string& reason) const;
 
 private:
     std::string path_;
     File file_;
     std::size_t bufferSize_;
+    bool hasReadALine_ = false;
+    /// Of the source that the packer signed: its signature line is not counted.
     int lineNumber_ = 0;
 };
 

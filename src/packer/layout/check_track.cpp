@@ -15,8 +15,6 @@ namespace {
 
 // A train's locks are sampled up to 7.5 m apart, and would miss a shorter segment.
 constexpr float kShortestSegment = 8;
-constexpr float kTightestRadius = 10;
-constexpr float kVehicleWidth = 3.1f;
 constexpr float kVehicleHeight = 4.5f;
 
 [[noreturn]] void refuse(const Segment& segment, std::string_view reason)

@@ -13,6 +13,9 @@ namespace ferrovane::packer {
 inline constexpr float kRailHeight = 0.5f;
 inline constexpr float kWaterLevel = -2.5f;
 inline constexpr float kBaseboardDepth = 13;
+inline constexpr float kVehicleWidth = 3.1f;
+/// Trains take no tighter curve.
+inline constexpr float kTightestRadius = 10;
 /// How far a signal's post stands from the track.
 inline constexpr float kSignalOffset = 4.6f;
 

@@ -116,6 +116,17 @@ std::optional<int> menuIndex(std::string_view name)
     return number;
 }
 
+/// The layouts in the folder. A name that only differs in case from NAME.toml would be passed over without
+/// a word, and its level would be missing from the menu.
+std::vector<fs::path> levelLayouts(const fs::path& folder)
+{
+    for (const fs::path& file : listFiles(folder, ""))
+        if (const std::string extension = file.extension().string();
+            extension != ".toml" && lowerString(extension) == ".toml")
+            throw PackError({file}, "a level's layout is NAME.toml, in small letters");
+    return listFiles(folder, ".toml");
+}
+
 } // namespace
 
 std::vector<std::string> menuLevels(const fs::path& sources)
@@ -123,7 +134,7 @@ std::vector<std::string> menuLevels(const fs::path& sources)
     // The menu lists the levels up to the first gap, and then those from level100 on, up to the next one.
     constexpr int kFirstBonusLevel = 100;
     std::set<std::string> names;
-    for (const fs::path& file : listFiles(sources / "levels", ".toml"))
+    for (const fs::path& file : levelLayouts(sources / "levels"))
         if (file.parent_path() == sources / "levels" && file.stem() != "intro")
             names.insert(file.stem().string());
 
@@ -163,7 +174,7 @@ void packLevels(const fs::path& sources, const DataRoot& root)
     const RollingStock stock = readRollingStock(sources);
     Skies skies(sources);
     std::string catalogue;
-    for (const fs::path& file : listFiles(folder, ".toml"))
+    for (const fs::path& file : levelLayouts(folder))
         catalogue += packLevel(file, stock, skies, root);
     root.writeUtf16("pkg_infos.dat", catalogue);
 

@@ -120,8 +120,8 @@ Layout readLayout(const TomlValue& source)
                   source["title"].text(),
                   {board[0].number(50, 600), board[1].number(50, 600)},
                   readView(source["view"])};
-    if (layout.title.find_first_of("\r\n") != std::string::npos)
-        source["title"].fail("a title is one line");
+    if (std::ranges::any_of(layout.title, [](char c) { return static_cast<unsigned char>(c) < ' '; }))
+        source["title"].fail("a title is one line, without control characters");
 
     readTrack(source["track"], layout);
     checkTrack(layout);

@@ -5,8 +5,11 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <set>
+#include <tuple>
 
 namespace ferrovane::packer {
 
@@ -35,6 +38,55 @@ std::vector<Vec3> hiddenSiding(Pose inwards, float metres)
         points[i].y = std::max(kFloor, kRailHeight - descent);
     }
     return {points.rbegin(), points.rend() - 1};
+}
+
+/// The heading of a direction on the map, in degrees from 0 up to 360: 0 is east, 90 north.
+float headingOf(Vec3 direction)
+{
+    const float degrees = std::atan2(direction.z, direction.x) * kDegreesPerRadian;
+    return degrees < 0 ? degrees + 360 : degrees;
+}
+
+std::string describe(Vec3 point)
+{
+    return fmt::format("[{:.1f}, {:.1f}]", point.x, point.z);
+}
+
+/// Of a named end: what laid it, so that a message can say what to turn.
+struct EndMaker {
+    enum class Kind { Portal, Points, Line };
+    Kind kind = Kind::Line;
+    /// The portal's, points' or line's.
+    std::string name;
+    /// The piece that was set down by a pose of its own (a portal, or one laid from a pose), and that pose.
+    /// The end moves with it as one piece.
+    std::string anchor;
+    Pose anchorPose;
+    /// Of points: their toe, and how far their branches reach.
+    Pose toe;
+    float length = 0;
+    /// Their toe was set down by a pose, not laid from an end.
+    bool setDown = false;
+};
+
+/// Away from the middle of the board, towards an edge.
+bool facesOutOfTheBoard(Pose mouth)
+{
+    return dot(atHeight(mouth.position, 0), mouth.forward) > 0;
+}
+
+/// The angle between two level directions, in degrees.
+float degreesBetween(Vec3 a, Vec3 b)
+{
+    const float cosine = dot(normalizeVec3(atHeight(a, 0)), normalizeVec3(atHeight(b, 0)));
+    return std::acos(clampFloat(cosine, -1, 1)) * kDegreesPerRadian;
+}
+
+/// Turned about a point on the map; a positive angle turns to the left, as headings grow.
+Pose turnedAbout(Pose pose, Vec3 pivot, float degrees)
+{
+    const Pose arm = Pose{pivot, pose.position - pivot}.turned(degrees);
+    return {pivot + arm.forward, pose.turned(degrees).forward};
 }
 
 struct Branch {
@@ -96,7 +148,9 @@ private:
         const float approach = item.numberOr("approach", kPortalApproach, 4, 40);
         const float length = item.numberOr("length", kPortalLength, approach + 20, kFarthest);
         const Path path = Path(mouth).straight(approach);
+        refuseAtAnotherPortal(item, name, mouth);
         ends_[name] = path.end();
+        makers_[name] = {EndMaker::Kind::Portal, name, name, mouth};
         layout_.segments.push_back({"rail_" + name, name, item.place(), Segment::Kind::Portal,
                                     item.booleanOr("wired", false), false, path,
                                     hiddenSiding(mouth.reversed(), length - approach)});
@@ -112,19 +166,30 @@ private:
         const bool left = piece.find("left").has_value();
         const char* hand = left ? "left" : "right";
         piece.allowKeys({hand, "radius"});
-        path.curve(piece[hand].number(1, 360) * (left ? 1.0f : -1.0f), piece["radius"].number(1, kFarthest));
+        path.curve(piece[hand].number(1, 360) * (left ? 1.0f : -1.0f),
+                   piece["radius"].number(kTightestRadius, kFarthest));
     }
 
     void readLine(const TomlValue& item)
     {
         item.allowKeys({"line", "from", "lay", "to", "kind", "wired", "buffer"});
         const std::string name = claimName(item["line"]);
-        Path path(departure(item["from"]));
-        for (const TomlValue& piece : item.itemsOrNone("lay"))
+        const TomlValue from = item["from"];
+        Path path(departure(from));
+        const auto lay = item.itemsOrNone("lay");
+        for (const TomlValue& piece : lay)
             layPiece(piece, path);
-        if (const auto to = item.find("to"))
-            path.join(arrival(*to));
+        EndMaker maker{EndMaker::Kind::Line, name};
+        std::tie(maker.anchor, maker.anchorPose) = anchorOf(from, name);
+        if (const auto to = item.find("to")) {
+            const Pose start = path.end();
+            // Only a line that the check of its curves would refuse anyway.
+            if (path.join(arrival(*to)).tightestRadius() < kTightestRadius)
+                checkJoin(name, from, lay.empty(), start, *to);
+            std::tie(maker.anchor, maker.anchorPose) = anchorOf(*to, name);
+        }
         ends_[name] = path.end();
+        makers_[name] = maker;
         const auto kind = item.find("kind");
         layout_.segments.push_back(
             {"rail_" + name, name, item.place(),
@@ -198,6 +263,13 @@ private:
         }
 
         layout_.points.push_back({name, toe, fixed});
+        const auto [anchor, anchorPose] = anchorOf(item["from"], name);
+        const EndMaker maker{
+            EndMaker::Kind::Points, name, anchor, anchorPose, toe, item.numberOr("length", kPointsLength),
+            !item["from"].isText()};
+        for (const Branch& branch : branches)
+            for (const std::string& end : {branch.toe, branch.name})
+                makers_[name + '.' + end] = maker;
         ends_[name + ".toe"] = toe.reversed();
         int number = 0;
         for (const Branch& branch : branches) {
@@ -217,9 +289,151 @@ private:
         }
     }
 
+    /// Two portals at one place would have their tracks foul each other wherever they lead.
+    void refuseAtAnotherPortal(const TomlValue& item, const std::string& name, Pose mouth) const
+    {
+        for (const Segment& other : layout_.segments)
+            if (other.kind == Segment::Kind::Portal &&
+                planDistance(other.path.start().position, mouth.position) < kVehicleWidth)
+                item["at"].fail(fmt::format("'{}' has its mouth at {}, where '{}' has its own: each portal "
+                                            "needs a place of its own",
+                                            name, describe(mouth.position), other.owner));
+    }
+
+    bool isPortalFacingOut(const std::string& anchor) const
+    {
+        const auto portal = makers_.find(anchor);
+        return portal != makers_.end() && portal->second.kind == EndMaker::Kind::Portal &&
+               facesOutOfTheBoard(portal->second.anchorPose);
+    }
+
+    /// The rule, and how the portal keeps it.
+    static std::string portalRule(const std::string& portal, Pose mouth)
+    {
+        return fmt::format(
+            "a portal's 'at' faces into the board, the way its trains come out, and '{}' faces "
+            "{:.0f}°{}",
+            portal, headingOf(mouth.forward), facesOutOfTheBoard(mouth) ? ", out of it" : "");
+    }
+
+    /// What an end laid from the value moves with: the anchor of the end that it names, or else the piece
+    /// itself, set down by the pose.
+    std::pair<std::string, Pose> anchorOf(const TomlValue& value, const std::string& piece) const
+    {
+        if (!value.isText())
+            return {piece, readPose(value)};
+        const EndMaker& maker = makers_.at(value.text());
+        return {maker.anchor, maker.anchorPose};
+    }
+
+    /// What to turn, and which way, for a named end that faces away from the place that a line joins it to.
+    std::string cure(const std::string& endName, Pose outwards, Vec3 towards) const
+    {
+        const float wanted = headingOf(towards - outwards.position);
+        const float heading = headingOf(outwards.forward);
+        const EndMaker& maker = makers_.at(endName);
+        if (maker.kind != EndMaker::Kind::Portal && isPortalFacingOut(maker.anchor))
+            return fmt::format("it is laid on from '{0}', and {1}; it must face about {2:.0f}°", maker.anchor,
+                               portalRule(maker.anchor, maker.anchorPose),
+                               headingOf(-maker.anchorPose.forward));
+        switch (maker.kind) {
+        case EndMaker::Kind::Portal:
+            return fmt::format("{}; it must face about {:.0f}°", portalRule(maker.name, maker.anchorPose),
+                               wanted);
+        case EndMaker::Kind::Points: {
+            // Points set down by a pose are most likely turned the wrong way round their toe. Those laid from
+            // an end were laid from the wrong one: their straight branch should end where their toe is.
+            const bool isToe = endName.substr(maker.name.size() + 1).starts_with("toe");
+            const Pose toe = isToe || maker.setDown ? maker.toe : maker.toe.moved(maker.length);
+            return fmt::format(
+                "points are laid from their toe, facing their branches, and '{}' faces {:.0f}°; "
+                "for points that face the other way, set down their toe: from = [{:.0f}, {:.0f}, "
+                "{:.0f}]",
+                maker.name, headingOf(maker.toe.forward), toe.position.x, toe.position.z,
+                headingOf(-maker.toe.forward));
+        }
+        case EndMaker::Kind::Line:
+            break;
+        }
+        return fmt::format("'{}' ends facing {:.0f}°; it must end facing about {:.0f}°", maker.name, heading,
+                           wanted);
+    }
+
+    /// The anchor of one end of a joined line that is turned a little off the straight way between its two
+    /// ends: with it turned by the answer, in degrees, the line would run straight.
+    static std::optional<float> straighteningTurn(const Pose& moving, const Pose& fixed, Vec3 pivot,
+                                                  bool movingIsStart)
+    {
+        constexpr float kLargestTurn = 30;
+        constexpr float kStep = 0.01f;
+        constexpr float kStraight = 0.2f;
+        std::optional<float> best;
+        float bestError = kStraight;
+        for (float degrees = -kLargestTurn; degrees <= kLargestTurn; degrees += kStep) {
+            const Pose turned = turnedAbout(moving, pivot, degrees);
+            const Vec3 way =
+                movingIsStart ? fixed.position - turned.position : turned.position - fixed.position;
+            const float error =
+                std::max(degreesBetween(turned.forward, way), degreesBetween(fixed.forward, way));
+            if (error < bestError) {
+                bestError = error;
+                best = degrees;
+            }
+        }
+        return best;
+    }
+
+    /// A smooth curve cannot turn back, nor join two ends at one place, and one that bends too tightly on
+    /// an almost straight way has an end turned a little off: say which end is wrong, rather than only how
+    /// tight the curve would be.
+    void checkJoin(std::string_view line, const TomlValue& from, bool setsOffFromIt, Pose start,
+                   const TomlValue& to) const
+    {
+        const Pose end = arrival(to);
+        const float radius = Path(start).join(end).tightestRadius();
+        if (radius >= kTightestRadius)
+            return;
+        const std::string target = to.isText() ? "'" + to.text() + "'" : "its 'to' pose";
+        const Vec3 way = atHeight(end.position - start.position, 0);
+        if (length(way) < kVehicleWidth)
+            to.fail(fmt::format("'{}' would join its start at {} to {}, which lies at the same place", line,
+                                describe(start.position), target));
+        if (dot(way, end.forward) <= 0)
+            to.fail(fmt::format("'{}' would have to turn back to reach {}, which faces away from it: {}",
+                                line, target,
+                                to.isText() ? cure(to.text(), end.reversed(), start.position)
+                                            : fmt::format("it heads {:.0f}°, and must head about {:.0f}°",
+                                                          headingOf(end.forward), headingOf(way))));
+        if (dot(way, start.forward) <= 0 && setsOffFromIt)
+            from.fail(fmt::format("'{}' would have to turn back to reach {}, for it sets off facing away: {}",
+                                  line, target,
+                                  from.isText() ? cure(from.text(), start, end.position)
+                                                : fmt::format("its 'from' pose heads {:.0f}°, and must head "
+                                                              "about {:.0f}°",
+                                                              headingOf(start.forward), headingOf(way))));
+
+        const auto [startAnchor, startPose] = anchorOf(from, std::string(line));
+        const auto [endAnchor, endPose] = anchorOf(to, std::string(line));
+        if (startAnchor == endAnchor)
+            return;
+        for (const bool startMoves : {true, false}) {
+            const Pose& anchorPose = startMoves ? startPose : endPose;
+            if (const auto turn = straighteningTurn(startMoves ? start : end, startMoves ? end : start,
+                                                    anchorPose.position, startMoves))
+                to.fail(
+                    fmt::format("'{}' bends at a radius of {:.1f} m on its way to {}; the least is {} m. "
+                                "'{}' is turned {:.1f}° off the way: it faces {:.1f}°, and facing {:.1f}° it "
+                                "would lead '{}' straight",
+                                line, radius, target, kTightestRadius, startMoves ? startAnchor : endAnchor,
+                                std::abs(*turn), headingOf(anchorPose.forward),
+                                headingOf(anchorPose.turned(*turn).forward), line));
+        }
+    }
+
     Layout& layout_;
     std::set<std::string> names_;
     std::map<std::string, Pose> ends_;
+    std::map<std::string, EndMaker> makers_;
 };
 
 } // namespace

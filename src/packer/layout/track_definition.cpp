@@ -1,5 +1,6 @@
 #include "packer/layout/track_definition.h"
 
+#include "base/level_parameters.h"
 #include "base/text.h"
 #include "packer/layout/check_runs.h"
 #include "packer/model/material.h"
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <map>
+#include <optional>
 
 namespace ferrovane::packer {
 
@@ -95,20 +98,34 @@ private:
         return rgb(hex);
     }
 
+    /// A whole number as the author wrote it: the game's own reading would stop at a letter, and would wrap
+    /// round a number too large for it.
+    static std::optional<std::int64_t> parseWholeNumber(std::string_view word)
+    {
+        std::int64_t value = 0;
+        const auto [end, error] = std::from_chars(word.begin(), word.end(), value);
+        if (error != std::errc() || end != word.end())
+            return std::nullopt;
+        return value;
+    }
+
     void readParameter()
     {
-        // With the least value of each.
-        static const std::map<std::string_view, int> parameters{
-            {"concurrent_trains", 1},  {"hour_train_freq", 1},    {"delayed_spawn_sec", 0},
-            {"init_countdown_sec", 1}, {"init_exit_done_sec", 0}, {"min_exit_done_sec", 0},
-            {"time_bonus_off_min", 1}, {"passmark", 1},           {"min_spawn_range", 0},
-            {"target_done_sec", 0}};
+        // No key may be negative, and a level needs a train at a time and a countdown that has not run out.
+        static const std::map<std::string_view, int> leastSensible{{"concurrent_trains", 1},
+                                                                   {"init_countdown_sec", 1}};
         expectWords(2, "KEY VALUE");
-        const auto found = parameters.find(words_[0]);
-        if (found == parameters.end())
+        const auto* range = std::ranges::find(kLevelParameterRanges, words_[0], &LevelParameterRange::key);
+        if (range == std::end(kLevelParameterRanges))
             fail(fmt::format("there is no parameter '{}'", words_[0]));
-        if (parseStrictInt(words_[1]).value_or(-1) < found->second)
-            fail(fmt::format("'{}' is a whole number from {} up", words_[0], found->second));
+        const auto sensible = leastSensible.find(range->key);
+        const int lowest = std::max(range->lowest, sensible == leastSensible.end() ? 0 : sensible->second);
+        const std::optional<std::int64_t> value = parseWholeNumber(words_[1]);
+        if (!value || *value < lowest || *value > range->highest)
+            fail(fmt::format("'{}' is a whole number from {} to {}", words_[0], lowest, range->highest));
+        // The game would take the later one without a word.
+        if (const auto [given, isNew] = parameterLines_.emplace(range->key, place_.line); !isNew)
+            fail(fmt::format("'{}' is given on line {} already", words_[0], given->second));
     }
 
     void readGate()
@@ -194,6 +211,7 @@ private:
     const RollingStock& stock_;
     TrackDefinition definition_;
     LineReader readLine_ = nullptr;
+    std::map<std::string_view, int> parameterLines_;
     std::string_view line_;
     std::vector<std::string_view> words_;
 };

@@ -159,7 +159,7 @@ TEST(TrackDefinition, SkipsAndNamesEachLineThatCannotWork)
         text += line + "\n";
     yard.load(text, SpawnMode::TimeAttack);
 
-    int number = 1; // the header's
+    int number = 0; // the header is the packer's: the numbers are those of the author's source
     for (const auto& [line, skipped] : linesAndSkips)
         EXPECT_EQ(yard.logged("level001.dat, line " + std::to_string(++number) + " "), skipped) << line;
     EXPECT_EQ(yard.rules.params.hourTrainFreq, 60);

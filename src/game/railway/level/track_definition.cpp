@@ -1,6 +1,7 @@
 #include "game/railway/level/track_definition.h"
 
 #include "base/format.h"
+#include "base/level_parameters.h"
 #include "base/text.h"
 #include "game/core/handles.h"
 #include "game/railway/definition_file.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 
 namespace ferrovane {
 namespace {
@@ -23,26 +23,14 @@ constexpr std::size_t kLongestSegmentList = 255;
 constexpr std::size_t kLongestPairIndex = 2;
 constexpr std::string_view kBlanks = " \t\r\v\f";
 
-struct Parameter {
-    std::string_view key;
-    int LevelParams::*field;
-    int lowest = INT_MIN;
-    int highest = INT_MAX;
+/// Where each key of the shared table of ranges goes, in that table's order.
+constexpr int LevelParams::*kParameterFields[] = {
+    &LevelParams::concurrentTrains, &LevelParams::hourTrainFreq,   &LevelParams::delayedSpawnSec,
+    &LevelParams::initCountdownSec, &LevelParams::initExitDoneSec, &LevelParams::minExitDoneSec,
+    &LevelParams::timeBonusOffMin,  &LevelParams::passmark,        &LevelParams::minSpawnRange,
+    &LevelParams::targetDoneSec,
 };
-
-// Three of them divide, and the trains of an hour and a half are planned at once.
-constexpr Parameter kParameters[] = {
-    {"concurrent_trains", &LevelParams::concurrentTrains, 0},
-    {"hour_train_freq", &LevelParams::hourTrainFreq, 1, 36000},
-    {"delayed_spawn_sec", &LevelParams::delayedSpawnSec},
-    {"init_countdown_sec", &LevelParams::initCountdownSec},
-    {"init_exit_done_sec", &LevelParams::initExitDoneSec},
-    {"min_exit_done_sec", &LevelParams::minExitDoneSec},
-    {"time_bonus_off_min", &LevelParams::timeBonusOffMin, 1},
-    {"passmark", &LevelParams::passmark, 1},
-    {"min_spawn_range", &LevelParams::minSpawnRange},
-    {"target_done_sec", &LevelParams::targetDoneSec},
-};
+static_assert(std::size(kParameterFields) == std::size(kLevelParameterRanges));
 
 /// Why a line is skipped; nothing when it was taken.
 using Fault = std::optional<std::string>;
@@ -146,8 +134,9 @@ private:
     Fault readParameter(std::string_view line)
     {
         const Words words(line);
-        const auto* parameter = std::ranges::find(kParameters, words.first, &Parameter::key);
-        if (parameter == std::end(kParameters))
+        const auto* parameter =
+            std::ranges::find(kLevelParameterRanges, words.first, &LevelParameterRange::key);
+        if (parameter == std::end(kLevelParameterRanges))
             return std::nullopt;
         if (Fault fault = words.check())
             return fault;
@@ -155,7 +144,7 @@ private:
         const int value = parseLeadingInt(words.second);
         if (value < parameter->lowest || value > parameter->highest)
             return quoted(words.first) + formatString(" cannot be %d", value);
-        rules_.params.*parameter->field = value;
+        rules_.params.*kParameterFields[parameter - std::begin(kLevelParameterRanges)] = value;
         return std::nullopt;
     }
 
