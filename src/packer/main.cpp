@@ -15,7 +15,15 @@ try {
         ->check(CLI::ExistingDirectory);
     program.add_option("DATA_ROOT", root,
                        "The folder to write. It is replaced whole, and only when every file was written");
-    program.get_option("DATA_ROOT")->required();
+    program.get_option("DATA_ROOT")
+        ->required()
+        ->check(CLI::Validator(
+            [](const std::string& folder) {
+                return folder.empty()
+                           ? "is empty: give the folder to write, a new one or an earlier data root"
+                           : "";
+            },
+            ""));
     program
         .add_option("--open-levels", userFolder,
                     "Also write a settings file into this user folder, in which every level is open: "
