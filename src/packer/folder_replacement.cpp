@@ -95,6 +95,9 @@ bool mayStillRun(pid_t owner, const fs::path& folder)
     if (!started || lstat(folder.c_str(), &status) != 0 || clock_gettime(CLOCK_REALTIME, &now) != 0 ||
         clock_gettime(CLOCK_BOOTTIME, &sinceStart) != 0)
         return true;
+    // A start that lies ahead says only that the clocks disagree.
+    if (*started > seconds(sinceStart) + kClockSlackSeconds)
+        return true;
     const double changed = seconds(status.st_mtim) - (seconds(now) - seconds(sinceStart));
     return *started < changed + kClockSlackSeconds;
 }
@@ -108,7 +111,7 @@ void removeLeftovers(const fs::path& place)
     for (auto entry = fs::directory_iterator(place.parent_path(), error);
          !error && entry != fs::directory_iterator(); entry.increment(error)) {
         const std::optional<pid_t> owner = workFolderOwner(place, entry->path().filename().string());
-        if (owner && fs::is_directory(entry->symlink_status()) && !mayStillRun(*owner, entry->path()))
+        if (owner && fs::is_directory(entry->symlink_status(error)) && !mayStillRun(*owner, entry->path()))
             leftovers.push_back(entry->path());
     }
     for (const fs::path& leftover : leftovers)
@@ -125,14 +128,16 @@ bool isWritable(const fs::path& folder)
 /// folder on the way must take new entries and give up old ones. Checked before anything is made.
 void checkWritable(const fs::path& shown, const fs::path& place)
 {
+    std::error_code error;
+    const bool replaced = fs::is_directory(place, error);
     fs::path existing = place.parent_path();
-    while (!fs::exists(existing))
+    while (!fs::exists(existing, error) && !error)
         existing = existing.parent_path();
     if (!isWritable(existing))
-        throw PackError({shown}, fmt::format("cannot be {}, since the folder '{}' cannot be written: {}",
-                                             fs::exists(place) ? "replaced" : "made", existing.string(),
-                                             std::strerror(errno)));
-    if (!fs::is_directory(place))
+        throw PackError({shown},
+                        fmt::format("cannot be {}, since the folder '{}' cannot be written: {}",
+                                    replaced ? "replaced" : "made", existing.string(), std::strerror(errno)));
+    if (!replaced)
         return;
     if (!isWritable(place))
         throw PackError(

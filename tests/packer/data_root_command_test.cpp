@@ -169,19 +169,30 @@ TEST(PackCommand, SaysWhenItsFoldersAreGivenWrongly)
     const struct {
         fs::path sources;
         fs::path root;
+        std::vector<std::string> more;
         std::string message;
     } mistakes[]{
-        {folder.sources(), "",
+        {folder.sources(),
+         "",
+         {},
          "DATA_ROOT: is empty: give the folder to write, a new one or an earlier data root"},
-        {folder.output(), scratch / "more",
+        {folder.sources(),
+         scratch / "more",
+         {"--open-levels", ""},
+         "--open-levels: is empty: give the user folder to write the settings file into"},
+        {folder.output(),
+         scratch / "more",
+         {},
          folder.output().string() + ": is a data root that the packer wrote, not sources: give the folder of "
                                     "sources that it was packed from, such as data/"},
-        {earlier, scratch / "more",
+        {earlier,
+         scratch / "more",
+         {},
          earlier.string() + ": is a data root that the packer wrote, not sources: give the folder of sources "
                             "that it was packed from, such as data/"},
     };
-    for (const auto& [sources, root, message] : mistakes) {
-        const test::Outcome outcome = packCommand(sources, root);
+    for (const auto& [sources, root, more, message] : mistakes) {
+        const test::Outcome outcome = packCommand(sources, root, more);
         EXPECT_NE(outcome.status, 0) << message;
         EXPECT_THAT(outcome.log, testing::StartsWith(message + '\n'));
         EXPECT_TRUE(contentsOf(scratch) == before) << message;
