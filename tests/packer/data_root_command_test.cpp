@@ -17,17 +17,38 @@ using testing::HasSubstr;
 
 constexpr uid_t kNobody = 65534;
 
-/// The words that run the packer as an account that permission bits bind, and that owns every file below the
-/// folder: as root, that is uid 65534, and the files become its own.
-std::vector<std::string> asAnAuthor(const fs::path& folder)
-{
-    if (geteuid() != 0)
-        return {};
-    lchown(folder.c_str(), kNobody, kNobody);
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-        lchown(entry.path().c_str(), kNobody, kNobody);
-    return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-}
+/// The packer as an author runs it, whom permission bits bind, and who owns every file below the folder. As
+/// root, that is uid 65534: the files become its own, and it runs a copy of the packer that lies where it
+/// may, whatever folder the build is in.
+class Author {
+public:
+    explicit Author(const fs::path& folder)
+    {
+        if (geteuid() != 0)
+            return;
+        lchown(folder.c_str(), kNobody, kNobody);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+            lchown(entry.path().c_str(), kNobody, kNobody);
+        fs::copy_file(test::buildFolder() / "ferrovane-pack", programs_ / "ferrovane-pack");
+        fs::permissions(programs_.path(),
+                        fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    }
+
+    std::vector<std::string> command() const
+    {
+        if (geteuid() != 0)
+            return {};
+        return {"setpriv",
+                "--reuid=65534",
+                "--regid=65534",
+                "--clear-groups",
+                "--",
+                programs_ / "ferrovane-pack"};
+    }
+
+private:
+    test::TempFolder programs_;
+};
 
 /// The number of a process that has ended.
 pid_t endedProcess()
@@ -265,13 +286,13 @@ TEST(PackCommand, NamesTheDataRootAndTheReasonWhenAFolderOnItsWayCannotBeWritten
         addCommandSources(folder);
         packedOnce(folder);
         const fs::path scratch = folder.sources().parent_path();
-        const std::vector<std::string> author = asAnAuthor(scratch);
+        const Author author(scratch);
         fs::permissions(scratch / readOnly,
                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
         const auto before = contentsOf(scratch);
 
-        const test::Outcome outcome = packCommand(folder.sources(), scratch / root, {}, author);
+        const test::Outcome outcome = packCommand(folder.sources(), scratch / root, {}, author.command());
         fs::permissions(scratch / readOnly, fs::perms::owner_write, fs::perm_options::add);
         if (const std::size_t at = reason.find("SCRATCH"); at != std::string::npos)
             reason.replace(at, 7, scratch.string());
@@ -291,8 +312,8 @@ TEST(PackCommand, OpensTheLevelsOnlyOnceTheNewDataRootIsInPlace)
     const fs::path root = scratch / "shared" / "root";
     const fs::path player = scratch / "player";
     fs::create_directories(player);
-    const std::vector<std::string> author = asAnAuthor(scratch);
-    ASSERT_EQ(packCommand(folder.sources(), root, {}, author).status, 0);
+    const Author author(scratch);
+    ASSERT_EQ(packCommand(folder.sources(), root, {}, author.command()).status, 0);
     // The author may write everywhere, but in a shared folder only the owner of an entry may move it, and the
     // data root is root's own: the new one cannot take its place.
     for (const fs::path& owned : {root.parent_path(), root})
@@ -301,7 +322,8 @@ TEST(PackCommand, OpensTheLevelsOnlyOnceTheNewDataRootIsInPlace)
     fs::permissions(root, fs::perms::all);
     const auto before = contentsOf(scratch);
 
-    const test::Outcome outcome = packCommand(folder.sources(), root, {"--open-levels", player}, author);
+    const test::Outcome outcome =
+        packCommand(folder.sources(), root, {"--open-levels", player}, author.command());
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.log, root.string() + ": cannot be replaced: Operation not permitted\n");
     EXPECT_TRUE(contentsOf(scratch) == before);

@@ -23,13 +23,15 @@ inline void addCommandSources(const ScratchFolder& folder, Edit edit = {})
                          readFile(std::string(FERROVANE_DATA_SOURCES "/vehicles/us/") + model + ".toml"));
 }
 
-/// Runs the packer's command, behind the words of `as` when there are any (another account's, say).
+/// Runs the packer's command; `program` holds the words that start the packer, when they are others.
 inline test::Outcome packCommand(const std::filesystem::path& sources, const std::filesystem::path& root,
-                                 std::vector<std::string> more = {}, std::vector<std::string> as = {})
+                                 std::vector<std::string> more = {}, std::vector<std::string> program = {})
 {
-    as.insert(as.end(), {test::buildFolder() / "ferrovane-pack", sources, root});
-    as.insert(as.end(), more.begin(), more.end());
-    return test::runProgram(as);
+    if (program.empty())
+        program.push_back(test::buildFolder() / "ferrovane-pack");
+    program.insert(program.end(), {sources, root});
+    program.insert(program.end(), more.begin(), more.end());
+    return test::runProgram(program);
 }
 
 /// Every entry in and below the folder, links not followed, with the bytes of each file and the target of
