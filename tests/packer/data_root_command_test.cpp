@@ -3,7 +3,6 @@
 
 #include <gmock/gmock.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +12,6 @@ namespace ferrovane::packer {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::HasSubstr;
 
 constexpr uid_t kNobody = 65534;
 
@@ -126,12 +124,14 @@ const Stranger kStrangers[]{
     {"a data root with a packed file that the author changed, and many files of theirs",
      [](const ScratchFolder& folder) {
          packedOnce(folder);
-         std::string script = folder.packed("level001.sc");
-         folder.root().write("level001.sc", script + "set gv_snow 1\n");
+         // One letter of it, so that only its checksum tells.
+         std::string script = folder.packed("keys.sc");
+         script.replace(script.find("key_w"), 5, "key_s");
+         folder.root().write("keys.sc", script);
          for (const char* name : {"a", "b", "c", "d", "e", "f"})
              folder.root().write(std::string("wagons/") + name, name);
      },
-     ": holds what no pack wrote there: level001.sc (changed since it was packed), wagons/a, wagons/b, "
+     ": holds what no pack wrote there: keys.sc (changed since it was packed), wagons/a, wagons/b, "
      "wagons/c, wagons/d and 2 more; a data root is replaced whole, so move them out of it, or give a new or "
      "empty folder"},
     {"a data root that the packer wrote before it kept a record",
@@ -345,6 +345,8 @@ TEST(PackCommand, RefusesAUserFolderInTheSourcesOrThatIsAFileBeforeItPacks)
         addCommandSources(folder);
         const fs::path scratch = folder.sources().parent_path();
         DataRoot(scratch).write("player.txt", "a plain file");
+        // A fault that the pack itself would meet, so that it is said only if the pack begins.
+        fs::remove(folder.sources() / "levels/training.sc");
         const auto before = contentsOf(scratch);
 
         const test::Outcome outcome =
