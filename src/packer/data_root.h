@@ -30,11 +30,10 @@ public:
 
     /// The path of a file, with its folder made: for a library that opens files itself.
     std::filesystem::path prepare(std::string_view name) const;
-
-private:
-    /// Where a write failed, and why.
+    /// Throws the PackError of a file that could not be written, for the reason given (which may be empty).
     [[noreturn]] void fail(std::string_view name, std::string_view reason) const;
 
+private:
     std::filesystem::path folder_;
     std::filesystem::path shown_;
 };
