@@ -146,6 +146,8 @@ PackSummary pack(const fs::path& sources, const fs::path& dataRoot, const std::o
     writePackRecord(replacement.draft());
     summary.root = replacement.place();
     summary.files = countFiles(replacement.draft());
+    // The author may have saved a file into the old folder while the new one was packed.
+    checkReplaceable(replacement.place());
     replacement.commit();
     // The player's settings change only once the levels that they open are there.
     if (settings)
