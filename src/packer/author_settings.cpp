@@ -44,19 +44,23 @@ std::string otherSettings(const fs::path& file)
 
 } // namespace
 
-fs::path openLevelsUpTo(const fs::path& userFolder, std::string_view package)
+OpenedLevels::OpenedLevels(const fs::path& userFolder, std::string_view package)
+    : folder_(userFolder), name_(userFileName("_settings.dat", accountName()))
 {
-    const std::string name = userFileName("_settings.dat", accountName());
-    const fs::path file = userFolder / name;
-    std::string text = fs::exists(fs::symlink_status(file)) ? otherSettings(file) : "";
-    text += std::string(kUnlockedKey) + std::to_string(levelNameHash(package)) + "\r\n";
+    const fs::path file = folder_ / name_;
+    text_ = fs::exists(fs::symlink_status(file)) ? otherSettings(file) : "";
+    text_ += std::string(kUnlockedKey) + std::to_string(levelNameHash(package)) + "\r\n";
+}
 
+fs::path OpenedLevels::write() const
+{
     // The player's file is replaced only by one that was written whole, and never through a link.
-    const std::string draft = name + ".new";
+    const fs::path file = folder_ / name_;
+    const std::string draft = name_ + ".new";
     std::error_code error;
-    fs::remove(userFolder / draft, error);
-    DataRoot(userFolder).writeUtf16(draft, text);
-    fs::rename(userFolder / draft, file, error);
+    fs::remove(folder_ / draft, error);
+    DataRoot(folder_).writeUtf16(draft, text_);
+    fs::rename(folder_ / draft, file, error);
     if (error)
         throw PackError({file}, "cannot be written: " + error.message());
     return fs::absolute(file);

@@ -6,6 +6,10 @@
 #include "packer/pack_error.h"
 #include "packer/picture.h"
 
+#include <fmt/core.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 namespace ferrovane::packer {
@@ -13,11 +17,12 @@ namespace ferrovane::packer {
 void DataRoot::write(std::string_view name, std::string_view bytes) const
 {
     const std::filesystem::path path = prepare(name);
+    errno = 0;
     std::ofstream file(path, std::ios::binary);
     file << bytes;
     file.close();
     if (!file)
-        throw PackError({path}, "cannot be written");
+        fail(name, errno != 0 ? std::strerror(errno) : "");
 }
 
 void DataRoot::writeSigned(std::string_view name, std::string_view text) const
@@ -49,8 +54,16 @@ std::filesystem::path DataRoot::prepare(std::string_view name) const
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (error)
-        throw PackError({path.parent_path()}, error.message());
+        fail(std::filesystem::path(name).parent_path().string(), error.message());
     return path;
+}
+
+void DataRoot::fail(std::string_view name, std::string_view reason) const
+{
+    const std::string why = reason.empty() ? "" : ": " + std::string(reason);
+    if (shown_.empty())
+        throw PackError({folder_ / name}, "cannot be written" + why);
+    throw PackError({shown_}, fmt::format("'{}' cannot be written{}", name, why));
 }
 
 } // namespace ferrovane::packer

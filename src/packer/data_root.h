@@ -12,6 +12,12 @@ struct Picture;
 class DataRoot {
 public:
     explicit DataRoot(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    /// A folder that is filled in place of another: a write that fails names a file in `shown`, the folder
+    /// that the author knows.
+    DataRoot(std::filesystem::path folder, std::filesystem::path shown)
+        : folder_(std::move(folder)), shown_(std::move(shown))
+    {
+    }
 
     /// Plain text or binary contents, byte for byte.
     void write(std::string_view name, std::string_view bytes) const;
@@ -24,9 +30,12 @@ public:
 
     /// The path of a file, with its folder made: for a library that opens files itself.
     std::filesystem::path prepare(std::string_view name) const;
+    /// Throws the PackError of a file that could not be written, for the reason given (which may be empty).
+    [[noreturn]] void fail(std::string_view name, std::string_view reason) const;
 
 private:
     std::filesystem::path folder_;
+    std::filesystem::path shown_;
 };
 
 } // namespace ferrovane::packer

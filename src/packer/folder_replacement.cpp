@@ -3,11 +3,19 @@
 #include "packer/pack_error.h"
 
 #include <fcntl.h>
+#include <fmt/core.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
 
 namespace ferrovane::packer {
 
@@ -15,11 +23,131 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::string_view kDraft = "new";
+constexpr std::string_view kOld = "old";
+/// How far the clocks of the file system and of the processes may be taken to disagree.
+constexpr double kClockSlackSeconds = 1.0;
+
+/// The beginning of the names of the folders that packs make beside the place.
+std::string workFolderPrefix(const fs::path& place, std::string_view purpose)
+{
+    return "." + place.filename().string() + "." + std::string(purpose) + "-";
+}
+
 /// A name beside the place that no other run of the packer uses at the same time.
 fs::path besidePlace(const fs::path& place, std::string_view purpose)
 {
-    return place.parent_path() /
-           ("." + place.filename().string() + "." + std::string(purpose) + "-" + std::to_string(getpid()));
+    return place.parent_path() / (workFolderPrefix(place, purpose) + std::to_string(getpid()));
+}
+
+/// The process number in the name of a pack's work folder beside the place, ".NAME.new-PID" or
+/// ".NAME.old-PID"; nothing for any other name.
+std::optional<pid_t> workFolderOwner(const fs::path& place, const std::string& name)
+{
+    for (const std::string_view purpose : {kDraft, kOld}) {
+        const std::string prefix = workFolderPrefix(place, purpose);
+        if (!name.starts_with(prefix))
+            continue;
+        const std::string_view digits = std::string_view(name).substr(prefix.size());
+        pid_t owner = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), owner);
+        if (error == std::errc() && end == digits.data() + digits.size() && owner > 0 &&
+            digits.find_first_not_of("0123456789") == std::string_view::npos)
+            return owner;
+    }
+    return std::nullopt;
+}
+
+double seconds(const timespec& time)
+{
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
+/// When the process started, in seconds since the machine did; nothing when that cannot be told.
+std::optional<double> startOf(pid_t process)
+{
+    std::ifstream file("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    if (!std::getline(file, line) || line.rfind(')') == std::string::npos)
+        return std::nullopt;
+    // The fields after the command's name begin with the third; the start is the twenty-second.
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string field;
+    for (int number = 3; number < 22 && fields >> field; ++number) {
+    }
+    unsigned long long ticks = 0;
+    if (!(fields >> ticks))
+        return std::nullopt;
+    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+/// Whether the pack that made a work folder may still be filling it. A process number comes free when its
+/// process ends and may go to another, so only a process of that number that started before the folder last
+/// changed can be its maker. What cannot be told counts as running.
+bool mayStillRun(pid_t owner, const fs::path& folder)
+{
+    if (kill(owner, 0) != 0 && errno == ESRCH)
+        return false;
+    const std::optional<double> started = startOf(owner);
+    struct stat status {};
+    timespec now{};
+    timespec sinceStart{};
+    if (!started || lstat(folder.c_str(), &status) != 0 || clock_gettime(CLOCK_REALTIME, &now) != 0 ||
+        clock_gettime(CLOCK_BOOTTIME, &sinceStart) != 0)
+        return true;
+    // A start that lies ahead says only that the clocks disagree.
+    if (*started > seconds(sinceStart) + kClockSlackSeconds)
+        return true;
+    const double changed = seconds(status.st_mtim) - (seconds(now) - seconds(sinceStart));
+    return *started < changed + kClockSlackSeconds;
+}
+
+/// A killed pack leaves its work folder beside the place. Those of packs that no longer run go; nothing
+/// else is touched, not a link or a file of such a name.
+void removeLeftovers(const fs::path& place)
+{
+    std::error_code error;
+    std::vector<fs::path> leftovers;
+    for (auto entry = fs::directory_iterator(place.parent_path(), error);
+         !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        const std::optional<pid_t> owner = workFolderOwner(place, entry->path().filename().string());
+        if (owner && fs::is_directory(entry->symlink_status(error)) && !mayStillRun(*owner, entry->path()))
+            leftovers.push_back(entry->path());
+    }
+    for (const fs::path& leftover : leftovers)
+        fs::remove_all(leftover, error);
+}
+
+/// Whether this account may add and remove entries in the folder.
+bool isWritable(const fs::path& folder)
+{
+    return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+/// The new folder is made beside the old one, and the old one's files are removed after the swap, so every
+/// folder on the way must take new entries and give up old ones. Checked before anything is made.
+void checkWritable(const fs::path& shown, const fs::path& place)
+{
+    std::error_code error;
+    const bool replaced = fs::is_directory(place, error);
+    fs::path existing = place.parent_path();
+    while (!fs::exists(existing, error) && !error)
+        existing = existing.parent_path();
+    if (!isWritable(existing))
+        throw PackError({shown},
+                        fmt::format("cannot be {}, since the folder '{}' cannot be written: {}",
+                                    replaced ? "replaced" : "made", existing.string(), std::strerror(errno)));
+    if (!replaced)
+        return;
+    if (!isWritable(place))
+        throw PackError(
+            {shown}, fmt::format("cannot be replaced, since it cannot be written: {}", std::strerror(errno)));
+    for (const fs::directory_entry& entry :
+         fs::recursive_directory_iterator(place, fs::directory_options::skip_permission_denied))
+        if (fs::is_directory(entry.symlink_status()) && !isWritable(entry.path()))
+            throw PackError(
+                {shown}, fmt::format("cannot be replaced, since its folder '{}' cannot be written: {}",
+                                     entry.path().lexically_relative(place).string(), std::strerror(errno)));
 }
 
 [[noreturn]] void fail(const fs::path& path, std::string_view what)
@@ -36,23 +164,21 @@ fs::path FolderReplacement::resolve(const fs::path& place)
 }
 
 FolderReplacement::FolderReplacement(const fs::path& place)
-    : place_(resolve(place)), draft_(besidePlace(place_, "new"))
+    : place_(resolve(place)), draft_(besidePlace(place_, kDraft))
 {
     std::error_code error;
     if (fs::exists(fs::symlink_status(place_)) && !fs::is_directory(place_))
         throw PackError({place}, "is no folder");
+    checkWritable(place, place_);
     for (fs::path folder = place_.parent_path(); !fs::exists(fs::symlink_status(folder));
          folder = folder.parent_path())
         madeOnTheWay_ = folder;
     if (!fs::create_directories(place_.parent_path(), error) && error)
         throw PackError({place_.parent_path()}, "cannot be made: " + error.message());
-    // A draft of an earlier run that was killed has this name only if it had the same process number.
+    removeLeftovers(place_);
     fs::remove_all(draft_, error);
     if (!fs::create_directory(draft_, error))
         throw PackError({draft_}, "cannot be made: " + error.message());
-    // The data root keeps who may read it.
-    if (fs::is_directory(place_))
-        fs::permissions(draft_, fs::status(place_).permissions(), error);
 }
 
 FolderReplacement::~FolderReplacement()
@@ -73,15 +199,17 @@ void FolderReplacement::commit()
         committed_ = true;
         return;
     }
+    // The data root keeps who may read it.
+    std::error_code error;
+    fs::permissions(draft_, fs::status(place_).permissions(), error);
     // Swapping the two in one step leaves no moment without a data root.
-    const fs::path old = besidePlace(place_, "old");
     if (renameat2(AT_FDCWD, draft_.c_str(), AT_FDCWD, place_.c_str(), RENAME_EXCHANGE) == 0) {
         committed_ = true;
-        std::error_code ignored;
-        fs::remove_all(draft_, ignored);
+        removeOld(draft_);
         return;
     }
     // A file system that cannot swap: the old one steps aside first, and comes back if the new one fails.
+    const fs::path old = besidePlace(place_, kOld);
     if (std::rename(place_.c_str(), old.c_str()) != 0)
         fail(place_, "cannot be replaced");
     if (std::rename(draft_.c_str(), place_.c_str()) != 0) {
@@ -91,8 +219,18 @@ void FolderReplacement::commit()
         fail(place_, "cannot be replaced");
     }
     committed_ = true;
-    std::error_code ignored;
-    fs::remove_all(old, ignored);
+    removeOld(old);
+}
+
+void FolderReplacement::removeOld(const fs::path& old) const
+{
+    std::error_code error;
+    fs::remove_all(old, error);
+    if (error)
+        throw PackError({place_},
+                        fmt::format("is packed anew, but what was left of the old one in '{}' cannot "
+                                    "be removed: {}",
+                                    old.string(), error.message()));
 }
 
 } // namespace ferrovane::packer

@@ -3,6 +3,7 @@
 #include "packer/author_settings.h"
 #include "packer/folder_replacement.h"
 #include "packer/layout/levels.h"
+#include "packer/pack_record.h"
 #include "packer/sounds/sound_files.h"
 #include "packer/textures.h"
 #include "packer/ui_texts.h"
@@ -10,8 +11,11 @@
 
 #include <fmt/core.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace ferrovane::packer {
 
@@ -25,7 +29,6 @@ bool liesWithin(const fs::path& inner, const fs::path& outer)
     return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
 }
 
-/// A data root is replaced whole, so it may hold nothing but what the packer wrote.
 void checkPlaces(const fs::path& sources, const fs::path& root, const std::optional<fs::path>& userFolder)
 {
     if (liesWithin(root, sources))
@@ -35,12 +38,75 @@ void checkPlaces(const fs::path& sources, const fs::path& root, const std::optio
     if (liesWithin(sources, root))
         throw PackError({root}, fmt::format("holds the sources '{}', and a data root is replaced whole",
                                             sources.string()));
-    // Every data root has the key script.
-    if (fs::is_directory(root) && !fs::is_empty(root) && !fs::exists(root / "keys.sc"))
-        throw PackError({root}, "holds files but is no data root, and a data root is replaced whole: give a "
-                                "new or empty folder, or an earlier data root");
-    if (userFolder && liesWithin(FolderReplacement::resolve(*userFolder), root))
+    if (holdsPackRecord(sources) || fs::exists(sources / "pkg_infos.dat"))
+        throw PackError({sources}, "is a data root that the packer wrote, not sources: give the folder of "
+                                   "sources that it was packed from, such as data/");
+    if (!userFolder)
+        return;
+    const fs::path user = FolderReplacement::resolve(*userFolder);
+    if (liesWithin(user, root))
         throw PackError({*userFolder}, "is in the data root, which is replaced whole");
+    if (liesWithin(user, sources))
+        throw PackError(
+            {*userFolder},
+            fmt::format("is in the sources '{}': give the game's user folder a place apart from them",
+                        sources.string()));
+    if (fs::exists(user) && !fs::is_directory(user))
+        throw PackError({*userFolder},
+                        "is no folder: give the folder that the game is played with, or a new one");
+}
+
+/// "a, b, c and 4 more".
+std::string firstFew(const std::vector<std::string>& names)
+{
+    constexpr std::size_t kShown = 5;
+    if (names.size() <= kShown)
+        return fmt::format("{}", fmt::join(names, ", "));
+    return fmt::format("{} and {} more", fmt::join(names.begin(), names.begin() + kShown, ", "),
+                       names.size() - kShown);
+}
+
+/// The first source layout at the folder's top or in its levels/.
+std::optional<fs::path> sourceLayoutIn(const fs::path& folder)
+{
+    std::vector<fs::path> layouts;
+    for (const fs::path& place : {folder, folder / "levels"}) {
+        std::error_code error;
+        for (auto entry = fs::directory_iterator(place, error); !error && entry != fs::directory_iterator();
+             entry.increment(error))
+            if (entry->path().extension() == ".toml")
+                layouts.push_back(entry->path().lexically_relative(folder));
+    }
+    if (layouts.empty())
+        return std::nullopt;
+    return std::ranges::min(layouts);
+}
+
+/// A data root is replaced whole, so an existing folder is replaced only while it holds nothing but what an
+/// earlier pack wrote there, as that pack's record lists it.
+void checkReplaceable(const fs::path& root)
+{
+    if (!fs::is_directory(root))
+        return;
+    if (access(root.c_str(), R_OK | X_OK) != 0)
+        throw PackError({root}, fmt::format("cannot be read: {}", std::strerror(errno)));
+    const std::vector<std::string> strangers = notPackedIn(root);
+    if (strangers.empty())
+        return;
+    if (const std::optional<fs::path> layout = sourceLayoutIn(root))
+        throw PackError({root},
+                        fmt::format("holds sources ('{}'), and a folder of sources is never a data "
+                                    "root: give a new or empty folder, or a data root that the packer "
+                                    "wrote",
+                                    layout->generic_string()));
+    if (!holdsPackRecord(root) && fs::exists(root / "keys.sc") && fs::exists(root / "pkg_infos.dat"))
+        throw PackError({root}, "was packed by an earlier packer, which kept no record of what it wrote, so "
+                                "files of yours in it cannot be told from its own: move out what you keep, "
+                                "remove the folder, and pack again");
+    throw PackError({root},
+                    fmt::format("holds what no pack wrote there: {}; a data root is replaced whole, so "
+                                "move them out of it, or give a new or empty folder",
+                                firstFew(strangers)));
 }
 
 std::size_t countFiles(const fs::path& folder)
@@ -70,14 +136,22 @@ PackSummary pack(const fs::path& sources, const fs::path& dataRoot, const std::o
     PackSummary summary{.levels = menuLevels(sources)};
     if (userFolder && summary.levels.empty())
         throw PackError({sources / "levels"}, "there is no level to open");
+    std::optional<OpenedLevels> settings;
+    if (userFolder)
+        settings.emplace(*userFolder, summary.levels.back() + ".pkg");
+    checkReplaceable(FolderReplacement::resolve(dataRoot));
 
     FolderReplacement replacement(dataRoot);
-    packInto(sources, DataRoot(replacement.draft()));
+    packInto(sources, DataRoot(replacement.draft(), replacement.place()));
+    writePackRecord(replacement.draft());
     summary.root = replacement.place();
     summary.files = countFiles(replacement.draft());
-    if (userFolder)
-        summary.settings = openLevelsUpTo(*userFolder, summary.levels.back() + ".pkg");
+    // The author may have saved a file into the old folder while the new one was packed.
+    checkReplaceable(replacement.place());
     replacement.commit();
+    // The player's settings change only once the levels that they open are there.
+    if (settings)
+        summary.settings = settings->write();
     return summary;
 }
 

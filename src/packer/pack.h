@@ -25,9 +25,11 @@ struct PackSummary {
     std::string text() const;
 };
 
-/// Packs the sources into a new folder, which then takes the data root's place whole. A pack that fails
-/// leaves the data root as it was, or makes none. With a user folder, also writes a settings file there
-/// in which every level of the new data root is open.
+/// Packs the sources into a new folder, which then takes the data root's place whole. An existing folder is
+/// replaced only while it holds nothing but what an earlier pack wrote there, as that pack's record lists it;
+/// anything else is refused before a file is written. A pack that fails leaves the data root as it was, or
+/// makes none. With a user folder, also writes a settings file there in which every level of the new data
+/// root is open, once that data root is in place.
 PackSummary pack(const std::filesystem::path& sources, const std::filesystem::path& dataRoot,
                  const std::optional<std::filesystem::path>& userFolder = std::nullopt);
 

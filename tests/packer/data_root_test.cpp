@@ -17,6 +17,9 @@ TEST(DataRoot, RefusesWhatItCannotOrMustNotWrite)
 
     EXPECT_EQ(refusalOfWriting("wagons/us/coach.cfg"), "");
     EXPECT_THAT(refusalOfWriting("wagons"), HasSubstr("cannot be written"));
+    // Filled in place of another folder, it names the file in that one, with the reason.
+    EXPECT_EQ(refusalOf([&] { DataRoot(folder.output(), "my-data").write("wagons", "text"); }),
+              "my-data: 'wagons' cannot be written: Is a directory");
     EXPECT_THAT(refusalOfWriting("../sources/keys.sc"), HasSubstr("outside the data root"));
     EXPECT_THAT(refusalOfWriting(folder.sources() / "keys.sc"), HasSubstr("outside the data root"));
 }

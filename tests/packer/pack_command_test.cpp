@@ -1,65 +1,16 @@
 #include "base/text.h"
 #include "game/core/level_catalog.h"
 #include "game/core/user_files.h"
-#include "packer/halt_level.h"
-#include "support/program.h"
+#include "packer/pack_command.h"
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
-
-#include <map>
 
 namespace ferrovane::packer {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
-
-/// The halt as the training level and as level001, with all else that the packer's command needs: the key
-/// script, a list of pictures, and models of the vehicles.
-void addCommandSources(const ScratchFolder& folder, Edit edit = {})
-{
-    addHaltSources(folder, edit);
-    folder.addSource("levels/training.toml", kLayout);
-    folder.addSource("levels/training.dat", kDefinition);
-    folder.addSource("levels/training.sc", "");
-    folder.addSource("keys.sc", "bind key_w step_forward\n");
-    folder.addSource("textures/variants.toml", "[styles]\n[pictures]\n[skies]\nclear = []\n");
-    for (const auto& [wagon, model] : {std::pair{"a", "diesel"}, {"b", "electric"}, {"c", "coach"}})
-        folder.addSource(std::string("vehicles/us/") + wagon + ".toml",
-                         readFile(std::string(FERROVANE_DATA_SOURCES "/vehicles/us/") + model + ".toml"));
-}
-
-test::Outcome packCommand(const fs::path& sources, const fs::path& root, std::vector<std::string> more = {})
-{
-    std::vector<std::string> words{test::buildFolder() / "ferrovane-pack", sources, root};
-    words.insert(words.end(), more.begin(), more.end());
-    return test::runProgram(words);
-}
-
-/// Every entry in and below the folder, links not followed, with the bytes of each file and the target of
-/// each link.
-std::map<fs::path, std::string> contentsOf(const fs::path& folder)
-{
-    std::map<fs::path, std::string> contents;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-        const fs::path name = entry.path().lexically_relative(folder);
-        if (entry.is_symlink())
-            contents[name] = "-> " + fs::read_symlink(entry.path()).string();
-        else
-            contents[name] = entry.is_regular_file() ? readFile(entry.path()) : "folder";
-    }
-    return contents;
-}
-
-std::vector<fs::path> namesIn(const fs::path& folder)
-{
-    std::vector<fs::path> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename());
-    std::ranges::sort(names);
-    return names;
-}
 
 /// Each edit in whichever of the level's two files holds its text.
 void editLevel(const ScratchFolder& folder, std::initializer_list<Edit> edits)
@@ -247,30 +198,27 @@ TEST(PackCommand, RefusesADataRootThatIsTheSourcesOrInThemOrHoldsThem)
     }
 }
 
-TEST(PackCommand, ReplacesOnlyAFolderThatIsEmptyOrADataRoot)
-{
-    const ScratchFolder folder;
-    addCommandSources(folder);
-    DataRoot(folder.output()).write("notes.txt", "mine");
-    const test::Outcome refused = packCommand(folder.sources(), folder.output());
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_THAT(refused.log, HasSubstr("holds files but is no data root"));
-    EXPECT_EQ(namesIn(folder.output()), std::vector<fs::path>{"notes.txt"});
-}
-
 TEST(PackCommand, ReplacesTheDataRootWholeThroughItsLinkAndSaysWhatItWrote)
 {
     const ScratchFolder folder;
     addCommandSources(folder);
     const fs::path scratch = folder.sources().parent_path();
+    for (const char* extension : {".toml", ".dat", ".sc"})
+        fs::copy_file(folder.sources() / ("levels/level001" + std::string(extension)),
+                      folder.sources() / ("levels/level002" + std::string(extension)));
     ASSERT_EQ(packCommand(folder.sources(), folder.output()).status, 0);
-    DataRoot(folder.output()).write("textures/stale.png", "left from an earlier pack");
+    ASSERT_TRUE(fs::exists(folder.output() / "level002.pkg"));
+    // The author takes a level out of the sources, and a packed file out of the data root.
+    for (const char* extension : {".toml", ".dat", ".sc"})
+        fs::remove(folder.sources() / ("levels/level002" + std::string(extension)));
+    fs::remove(folder.output() / "keys.sc");
     fs::create_directory_symlink("root", scratch / "played");
 
     const test::Outcome outcome = packCommand(folder.sources(), scratch / "played");
     EXPECT_EQ(outcome.status, 0) << outcome.log;
     EXPECT_TRUE(fs::is_symlink(scratch / "played"));
-    EXPECT_FALSE(fs::exists(folder.output() / "textures/stale.png"));
+    EXPECT_FALSE(fs::exists(folder.output() / "level002.pkg"));
+    EXPECT_TRUE(fs::exists(folder.output() / "keys.sc"));
     EXPECT_EQ(namesIn(scratch), (std::vector<fs::path>{"played", "root", "sources"}));
     // Two levels and the shared files: scripts, train set, wagons, substitutions, skies, catalogue.
     const auto packed = contentsOf(folder.output());

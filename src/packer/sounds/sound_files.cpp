@@ -15,21 +15,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void writeSamples(const fs::path& path, int format, std::span<const float> samples)
+void writeSamples(const DataRoot& root, const std::string& name, int format, std::span<const float> samples)
 {
     SF_INFO info{.samplerate = kSampleRate, .channels = 1, .format = format};
-    std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open(path.c_str(), SFM_WRITE, &info), sf_close);
+    std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open(root.prepare(name).c_str(), SFM_WRITE, &info),
+                                                     sf_close);
     if (!file)
-        throw PackError({path}, sf_strerror(nullptr));
+        root.fail(name, sf_strerror(nullptr));
     // The Vorbis encoder keeps what it is handed at once on the stack.
     constexpr std::size_t kBlock = 4096;
     for (std::size_t done = 0; done < samples.size(); done += kBlock) {
         const auto count = static_cast<sf_count_t>(std::min(kBlock, samples.size() - done));
         if (sf_write_float(file.get(), &samples[done], count) != count)
-            throw PackError({path}, sf_strerror(file.get()));
+            root.fail(name, sf_strerror(file.get()));
     }
     if (sf_close(file.release()) != 0)
-        throw PackError({path}, "cannot be written");
+        root.fail(name, "");
 }
 
 /// The encoder draws the stream's serial number at random. It stands in every page, under the page's
@@ -67,10 +68,10 @@ void packSound(const TomlValue& sound, const TomlValue& instruments, const DataR
     if (!isOgg && !name.ends_with(".wav"))
         sound.fail("a sound's name is in quotes and ends in .wav or .ogg");
     const std::vector<float> samples = synthesise(readRecipe(sound, instruments));
-    const fs::path path = root.prepare(name);
-    writeSamples(path, isOgg ? SF_FORMAT_OGG | SF_FORMAT_VORBIS : SF_FORMAT_WAV | SF_FORMAT_PCM_16, samples);
+    writeSamples(root, name, isOgg ? SF_FORMAT_OGG | SF_FORMAT_VORBIS : SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                 samples);
     if (isOgg)
-        root.write(name, withFixedSerialNumber(readFile(path)));
+        root.write(name, withFixedSerialNumber(readFile(root.prepare(name))));
 }
 
 } // namespace
