@@ -647,6 +647,17 @@ TEST(StaleDrafts, AreMadeAnewAndNeverWrittenThrough)
     EXPECT_THAT(files.user.read("engine.cfg"), StartsWith("mouse_sensitivity"));
 }
 
+/// How many drafts of that file lie in the folder: a game names its own "NAME.PID.new".
+int draftsOf(const TempFolder& folder, const std::string& name)
+{
+    int drafts = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        const std::string entryName = entry.path().filename().string();
+        drafts += entryName.starts_with(name + ".") && entryName.ends_with(".new") ? 1 : 0;
+    }
+    return drafts;
+}
+
 /// The game writes each file as a draft beside it, which takes the file's place once it is whole. This runs
 /// the game and kills it as the nth draft appears; false when the game ended before that.
 bool killWhileSaving(const KeptFiles& files, int draft)
@@ -690,7 +701,7 @@ TEST(KilledWhileSaving, LeavesTheEarlierFilesReadable)
         SCOPED_TRACE(saved[draft]);
         const KeptFiles files;
         ASSERT_TRUE(killWhileSaving(files, static_cast<int>(draft) + 1));
-        EXPECT_TRUE(files.user.has(saved[draft] + ".new")) << "the kill came after the file was saved";
+        EXPECT_EQ(draftsOf(files.user, saved[draft]), 1) << "the kill came after the file was saved";
         if (draft <= 1) {
             EXPECT_EQ(files.user.read(scoresName()), files.scores);
         }
@@ -698,6 +709,7 @@ TEST(KilledWhileSaving, LeavesTheEarlierFilesReadable)
             EXPECT_EQ(files.user.read(settingsName()), files.settings);
         }
         files.expectReadable();
+        EXPECT_EQ(draftsOf(files.user, saved[draft]), 0) << "the killed game's draft was left";
     }
 }
 

@@ -35,8 +35,11 @@ TEST_F(HostFiles, ThePlayersFilesAndTheDataAreKeptApart)
     EXPECT_FALSE(File("sub"));
     EXPECT_FALSE(engine.fileSystem().locate("textures/ui/tile.png"));
 
-    File("bob_settings.dat", FileMode::Write)->writeLine("one");
-    File(dataRoot() + "ptcl/new.cfg", FileMode::Write)->writeLineWide(u"a");
+    for (const std::string& name : {std::string("bob_settings.dat"), dataRoot() + "ptcl/new.cfg"}) {
+        File file(name, FileMode::Write);
+        name.ends_with(".cfg") ? void(file->writeLineWide(u"a")) : file->writeLine("one");
+        file.commit();
+    }
     EXPECT_FALSE(File("level.dat", FileMode::Write));
     EXPECT_FALSE(File("sub/own.txt", FileMode::Write));
     EXPECT_EQ(user.read("bob_settings.dat"), "one\n");
@@ -84,12 +87,13 @@ TEST_F(HostFiles, TheOldFileStaysUntilTheNewOneIsWholeOnTheDisk)
     getrlimit(RLIMIT_FSIZE, &unlimited);
     const rlimit diskFull{1000, unlimited.rlim_max};
     {
-        const File file("ann_scores.dat", FileMode::Write);
+        File file("ann_scores.dat", FileMode::Write);
         EXPECT_FALSE(file->eof());
         file->writeLine("new");
         EXPECT_EQ(user.read("ann_scores.dat"), "old");
         setrlimit(RLIMIT_FSIZE, &diskFull);
         file->writeLine(std::string(2000, 'x'));
+        file.commit();
     }
     setrlimit(RLIMIT_FSIZE, &unlimited);
 
