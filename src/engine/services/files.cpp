@@ -3,6 +3,7 @@
 #include "base/path.h"
 #include "engine/services/log.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <sys/stat.h>
@@ -10,8 +11,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <utility>
@@ -93,45 +96,45 @@ std::string draftName(const std::string& path)
 
 /// Whether a name in the file's folder is a draft of that file that no running game is writing: one of a
 /// game that was killed, or of an older game, which named its drafts NAME.new.
-bool isDeadDraft(std::string_view entry, std::string_view file)
+bool isDeadDraft(std::string_view entry, std::string_view file) noexcept
 {
-    if (!entry.starts_with(file) || !entry.ends_with(kDraftEnd))
+    if (!entry.starts_with(file) || !entry.ends_with(kDraftEnd) ||
+        entry.size() < file.size() + kDraftEnd.size())
         return false;
     std::string_view middle = entry.substr(file.size(), entry.size() - file.size() - kDraftEnd.size());
     if (middle.empty())
         return true;
-    if (!middle.starts_with('.') || middle.size() == 1 || middle.size() > 10)
+    if (!middle.starts_with('.'))
         return false;
     middle.remove_prefix(1);
-    if (!std::ranges::all_of(middle, [](char c) { return c >= '0' && c <= '9'; }))
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(middle.data(), middle.data() + middle.size(), pid);
+    if (error != std::errc() || end != middle.data() + middle.size() || pid <= 0)
         return false;
-    const long pid = std::stol(std::string(middle));
-    return pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
-/// So that drafts of killed games do not pile up beside a file.
-void removeDeadDrafts(const std::string& path) noexcept
+/// So that drafts of killed games do not pile up beside a file. Nothing here allocates: it runs after the
+/// file was saved, when memory may have run out.
+void removeDeadDrafts(const std::string& folder, std::string_view file) noexcept
 {
-    try {
-        const fs::path file(path);
-        const std::string name = file.filename().string();
-        std::error_code error;
-        for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path(), error))
-            if (isDeadDraft(entry.path().filename().string(), name))
-                ::unlink(entry.path().c_str());
-    } catch (...) {
-        // They go at the next save.
-    }
+    DIR* entries = ::opendir(folder.c_str());
+    if (!entries)
+        return;
+    while (const dirent* entry = ::readdir(entries))
+        if (isDeadDraft(entry->d_name, file))
+            ::unlinkat(::dirfd(entries), entry->d_name, 0);
+    ::closedir(entries);
 }
 
-bool syncFolder(const std::string& path)
+bool syncFolder(const std::string& folder) noexcept
 {
-    const int folder = ::open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
         return false;
-    const bool synced = ::fsync(folder) == 0;
+    const bool synced = ::fsync(descriptor) == 0;
     const int error = errno;
-    ::close(folder);
+    ::close(descriptor);
     errno = error;
     return synced;
 }
@@ -158,12 +161,13 @@ struct SaveTarget {
 /// puts there.
 SaveTarget saveTarget(const std::string& path, bool isPlayersFile)
 {
-    std::error_code error;
-    if (!isPlayersFile || !fs::is_symlink(path, error))
+    struct stat status {};
+    if (!isPlayersFile || ::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
         return {.path = path};
-    const fs::path target = fs::canonical(path, error);
-    if (error)
-        return {.refusal = cannotWrite(path, error.value())};
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    if (!resolved)
+        return {.refusal = cannotWrite(path, errno)};
+    const fs::path target(resolved.get());
     if (othersMayWrite(target.parent_path()))
         return {.refusal =
                     fmt::format("cannot write '{}': it links to '{}', in a folder that another account "
@@ -237,7 +241,8 @@ private:
 class Writer final : public OpenFile {
 public:
     Writer(const std::string& path, bool isPlayersFile)
-        : path_(path), draftPath_(draftName(path)), isPlayersFile_(isPlayersFile)
+        : path_(path), draftPath_(draftName(path)), folder_(fs::path(path).parent_path().string()),
+          name_(fs::path(path).filename().string()), isPlayersFile_(isPlayersFile)
     {
         struct stat old {};
         std::optional<mode_t> keptMode;
@@ -283,8 +288,8 @@ public:
         if (error_ == 0)
             check(std::rename(draftPath_.c_str(), path_.c_str()) == 0);
         if (error_ == 0) {
-            check(syncFolder(path_)); // the new name too must be on the disk
-            removeDeadDrafts(path_);
+            check(syncFolder(folder_)); // the new name too must be on the disk
+            removeDeadDrafts(folder_, name_);
         } else {
             std::remove(draftPath_.c_str());
         }
@@ -302,6 +307,8 @@ private:
 
     std::string path_;
     std::string draftPath_;
+    std::string folder_;
+    std::string name_;
     std::FILE* draft_ = nullptr;
     bool isPlayersFile_;
     int error_ = 0; ///< the first
@@ -351,8 +358,11 @@ HostFile* Files::open(std::string_view path, FileMode mode)
         report(saved.refusal, savesPlayersFile);
         return nullptr;
     }
-    std::error_code seenOnOpening;
-    fs::create_directories(fs::path(saved.path).parent_path(), seenOnOpening);
+    // Only when it is missing: a folder is made with allocations that may not fail.
+    if (const fs::path folder = fs::path(saved.path).parent_path(); ::access(folder.c_str(), F_OK) != 0) {
+        std::error_code seenOnOpening;
+        fs::create_directories(folder, seenOnOpening);
+    }
     auto writer = std::make_unique<Writer>(saved.path, savesPlayersFile);
     if (!writer->isOpen()) {
         report(cannotWrite(saved.path, errno), savesPlayersFile);
