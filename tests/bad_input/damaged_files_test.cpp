@@ -25,6 +25,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <random>
 
 namespace ferrovane::test {
@@ -713,8 +714,9 @@ TEST(KilledWhileSaving, LeavesTheEarlierFilesReadable)
     }
 }
 
-/// Runs a program whose files cannot grow beyond that size, as on a full disk: a write past it fails.
-Outcome runWithFileLimit(const std::vector<std::string>& words, rlim_t limit)
+/// Runs a program under a limit, as `ulimit` sets one: with RLIMIT_FSIZE its files cannot grow beyond that
+/// size, as on a full disk, and a write past it fails; with RLIMIT_AS its memory is that much at most.
+Outcome runWithLimit(const std::vector<std::string>& words, int resource, rlim_t limit)
 {
     std::vector<char*> arguments;
     arguments.reserve(words.size() + 1);
@@ -728,7 +730,7 @@ Outcome runWithFileLimit(const std::vector<std::string>& words, rlim_t limit)
     const pid_t child = fork();
     if (child == 0) {
         const rlimit size{limit, limit};
-        setrlimit(RLIMIT_FSIZE, &size);
+        setrlimit(resource, &size);
         signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead
         dup2(log[1], STDERR_FILENO);
         dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
@@ -755,7 +757,7 @@ TEST(FullDisk, LeavesTheEarlierFilesReadable)
         folder.write("script", playLevel(true));
         std::vector<std::string> words = headlessCommand(files.data.path(), files.user, folder / "script");
         words.insert(words.begin(), {"timeout", "-s", "KILL", std::to_string(kWallClockLimit)});
-        const Outcome outcome = runWithFileLimit(words, limit);
+        const Outcome outcome = runWithLimit(words, RLIMIT_FSIZE, limit);
         EXPECT_THAT(outcome.log, HasSubstr("cannot write '" + (files.user / scoresName()).string()));
         EXPECT_THAT(outcome.log, Not(HasSubstr("Sanitizer")));
         EXPECT_EQ(outcome.status, 1) << outcome.log;
@@ -768,6 +770,74 @@ TEST(FullDisk, LeavesTheEarlierFilesReadable)
         }
         files.expectReadable();
     }
+}
+
+/// Whether the scores file is whole: its size, and a checksum that fits its body.
+bool isWholeScoresFile(const std::string& bytes)
+{
+    if (bytes.size() != sizeof(std::uint32_t) + ScoresFile::kBodySize)
+        return false;
+    std::uint32_t crc = 0;
+    std::memcpy(&crc, bytes.data(), sizeof crc);
+    return crc32Buffer(std::as_bytes(std::span(bytes).subspan(sizeof crc))) == crc;
+}
+
+TEST(OutOfMemory, AtAnyLimitLeavesThePlayersFilesWhole)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit under such a limit";
+#endif
+    const TempFolder folder;
+    folder.write("script", playLevel(true));
+    const auto runUnder = [&](const KeptFiles& files, rlim_t limit) {
+        std::vector<std::string> words = headlessCommand(files.data.path(), files.user, folder / "script");
+        words.insert(words.begin(), {"timeout", "-s", "KILL", std::to_string(kWallClockLimit)});
+        return runWithLimit(words, RLIMIT_AS, limit);
+    };
+    // The least whole mebibyte under which a run plays through; memory runs out at every point below it.
+    constexpr rlim_t kMebibyte = 1 << 20;
+    rlim_t enough = 16 * kMebibyte;
+    for (;; enough += kMebibyte) {
+        ASSERT_LT(enough, 256 * kMebibyte) << "no limit was enough";
+        const KeptFiles files;
+        if (runUnder(files, enough).status == 0)
+            break;
+    }
+
+    std::map<std::string, int> endings;
+    int replaced = 0;
+    int runs = 0;
+    for (rlim_t limit = enough - 6 * kMebibyte; limit < enough; limit += kMebibyte / 8, ++runs) {
+        SCOPED_TRACE(testing::Message() << "limit " << limit / 1024 << " KiB");
+        const KeptFiles files;
+        const Outcome outcome = runUnder(files, limit);
+        // A run that could not even load its libraries ends before the game, with status 127. The font
+        // library, starved while it reads its configuration, may crash later in a search of its own.
+        if (outcome.log.find("Fontconfig error") == std::string::npos) {
+            EXPECT_THAT(outcome.status, testing::AnyOf(0, 1, 127)) << outcome.log;
+        }
+        EXPECT_THAT(outcome.log, Not(HasSubstr("terminate called")));
+        const std::string scores = files.user.read(scoresName());
+        EXPECT_TRUE(scores == files.scores || isWholeScoresFile(scores)) << scores.size();
+        replaced += scores != files.scores ? 1 : 0;
+        EXPECT_THAT(files.user.read(settingsName()), HasSubstr(asBytes(u"UNLOCKED MAP=")));
+        if (files.user.has("tutorial.save")) {
+            EXPECT_THAT(files.user.read("tutorial.save"), ContainsRegex("^[01]\n(([0-9]+ -?[0-9]+)\n)+$"));
+        }
+        if (files.user.has("engine.cfg")) {
+            EXPECT_THAT(files.user.read("engine.cfg"), ContainsRegex("^mouse_sensitivity [0-9.]+\n"));
+        }
+        for (const std::string& name : playersFiles())
+            EXPECT_EQ(draftsOf(files.user, name), 0) << name;
+        const std::string ending = outcome.status == 0    ? "played through"
+                                   : outcome.status > 128 ? "signal " + std::to_string(outcome.status - 128)
+                                                          : outcome.lastLine();
+        ++endings[ending.substr(0, ending.find(": ", ending.find(": ") + 2))];
+    }
+    std::cout << runs << " limits from " << (enough - 6 * kMebibyte) / 1024 << " KiB to " << enough / 1024
+              << " KiB; the scores were saved anew in " << replaced << " and kept in the others\n";
+    for (const auto& [ending, count] : endings)
+        std::cout << "  " << count << " ended: " << ending << '\n';
 }
 
 } // namespace
