@@ -820,6 +820,11 @@ TEST(OutOfMemory, AtAnyLimitLeavesThePlayersFilesWhole)
         const std::string scores = files.user.read(scoresName());
         EXPECT_TRUE(scores == files.scores || isWholeScoresFile(scores)) << scores.size();
         replaced += scores != files.scores ? 1 : 0;
+        // A game that came to its end and kept the old scores says why, also after it gave up.
+        if (scores == files.scores && outcome.log.find("\ndeinit\n") != std::string::npos) {
+            EXPECT_THAT(outcome.log, ContainsRegex("(cannot save '" + scoresName() + "'|cannot write '.*" +
+                                                   scoresName() + "')"));
+        }
         EXPECT_THAT(files.user.read(settingsName()), HasSubstr(asBytes(u"UNLOCKED MAP=")));
         if (files.user.has("tutorial.save")) {
             EXPECT_THAT(files.user.read("tutorial.save"), ContainsRegex("^[01]\n(([0-9]+ -?[0-9]+)\n)+$"));
@@ -838,6 +843,92 @@ TEST(OutOfMemory, AtAnyLimitLeavesThePlayersFilesWhole)
               << " KiB; the scores were saved anew in " << replaced << " and kept in the others\n";
     for (const auto& [ending, count] : endings)
         std::cout << "  " << count << " ended: " << ending << '\n';
+}
+
+TEST(OverfullScores, KeepTheOldFileAndFailTheRun)
+{
+    // The file's one name fills the body to its end; the game's other levels add head lines that do not fit.
+    const KeptFiles files;
+    const std::string scores = scoresFile([](std::u16string text) {
+        const std::size_t room = ScoresFile::kBodySize / sizeof(char16_t) - text.size() - 1;
+        return text.replace(text.find(u"Ada"), 3, std::u16string(room + 3, u'x'));
+    });
+    files.user.write(scoresName(), scores);
+
+    const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
+    EXPECT_EQ(outcome.status, 1) << outcome.log;
+    EXPECT_THAT(outcome.lastLine(),
+                StartsWith("ferrovane: E/TKV cannot save '" + scoresName() + "': the scores do not fit"));
+    EXPECT_EQ(files.user.read(scoresName()), scores);
+    EXPECT_THAT(files.user.read(settingsName()), HasSubstr(asBytes(u"UNLOCKED MAP=")));
+}
+
+TEST(PlayersFiles, KeepTheirModeAndALinkStaysALinkToAFileReplacedWhole)
+{
+    // The settings private to the player, the scores kept in a folder of the player's elsewhere.
+    const KeptFiles files;
+    fs::permissions(files.user / settingsName(), fs::perms::owner_read | fs::perms::owner_write);
+    const TempFolder elsewhere;
+    elsewhere.write("scores.dat", files.scores);
+    fs::remove(files.user / scoresName());
+    fs::create_symlink(elsewhere / "scores.dat", files.user / scoresName());
+
+    const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
+    EXPECT_EQ(outcome.status, 0) << outcome.log;
+    EXPECT_EQ(fs::status(files.user / settingsName()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(fs::is_symlink(files.user / scoresName()));
+    const std::string scores = elsewhere.read("scores.dat");
+    EXPECT_TRUE(scores != files.scores) << "the link's file was not saved";
+    EXPECT_TRUE(isWholeScoresFile(scores));
+    EXPECT_THAT(scoresText(scores), HasSubstr(asBytes(u"Ada")));
+    for (const TempFolder* folder : {&files.user, &elsewhere})
+        for (const auto& entry : fs::directory_iterator(folder->path()))
+            EXPECT_FALSE(entry.path().string().ends_with(".new")) << entry.path();
+}
+
+TEST(PlayersFiles, ThatLinkIntoAFolderThatOthersCanWriteAreKeptAndSaid)
+{
+    // Another account could read or swap what the game writes there; world-writable, as /tmp is.
+    const KeptFiles files;
+    const TempFolder shared;
+    fs::permissions(shared.path(), fs::perms::all | fs::perms::sticky_bit);
+    shared.write("tutorial.save", "1\n0 3\n");
+    fs::create_symlink(shared / "tutorial.save", files.user / "tutorial.save");
+
+    const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
+    EXPECT_EQ(outcome.status, 1) << outcome.log;
+    EXPECT_THAT(outcome.log, HasSubstr("cannot write '" + (files.user / "tutorial.save").string() +
+                                       "': it links to '" + (shared / "tutorial.save").string() +
+                                       "', in a folder that another account can write"));
+    EXPECT_EQ(shared.read("tutorial.save"), "1\n0 3\n");
+    EXPECT_TRUE(fs::is_symlink(files.user / "tutorial.save"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(shared.path()), {}), 1);
+}
+
+TEST(Signals, OfAClosedTerminalOrAnInterruptEndTheGameWithItsFilesSaved)
+{
+    for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        const KeptFiles files;
+        const TempFolder folder;
+        folder.write("script", playLevel(true) + "wait 600\n");
+        const int output = open((folder / "output").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const pid_t child = startProgram(headlessCommand(files.data.path(), files.user, folder / "script"),
+                                         STDIN_FILENO, output, folder / "log");
+        close(output);
+        // Signalled in the level, once its clock is on screen.
+        for (int waited = 0;
+             waited < kWallClockLimit * 10 && folder.read("output").find("label: ") == std::string::npos;
+             ++waited)
+            usleep(100'000);
+        kill(child, signal);
+        EXPECT_EQ(awaitProgram(child), 0) << folder.read("log");
+        EXPECT_THAT(folder.read("log"), HasSubstr("\ndeinit\n"));
+        const std::string scores = files.user.read(scoresName());
+        EXPECT_TRUE(scores != files.scores) << "the scores were not saved";
+        EXPECT_TRUE(isWholeScoresFile(scores));
+    }
 }
 
 } // namespace

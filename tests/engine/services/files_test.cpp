@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -100,6 +102,36 @@ TEST_F(HostFiles, TheOldFileStaysUntilTheNewOneIsWholeOnTheDisk)
     EXPECT_EQ(user.read("ann_scores.dat"), "old");
     EXPECT_EQ(logged("cannot write"), 1);
     EXPECT_THAT(engine.log().failure().value_or(""), testing::StartsWith("cannot write"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user.path()), {}), 1);
+}
+
+TEST_F(HostFiles, TwoGamesThatSaveOneFileAtOnceNeverTakeEachOthersDraft)
+{
+    user.write("ann_scores.dat", "old");
+    FileSystem& files = engine.fileSystem();
+    HostFile* mine = files.open("ann_scores.dat", FileMode::Write);
+    mine->writeLine("this game's first half");
+
+    // Another game on the same folders saves the same file while this one is halfway.
+    const pid_t other = fork();
+    if (other == 0) {
+        engine::Engine game({.dataRoot = data.path(), .userFolder = user.path()});
+        HostFile* theirs = game.fileSystem().open("ann_scores.dat", FileMode::Write);
+        if (theirs) {
+            theirs->writeLine("the other game's whole file");
+            game.fileSystem().close(theirs);
+        }
+        _exit(theirs && !game.log().failure() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(other, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(user.read("ann_scores.dat"), "the other game's whole file\n");
+
+    mine->writeLine("and its second half");
+    files.close(mine);
+    EXPECT_FALSE(engine.log().failure()) << *engine.log().failure();
+    EXPECT_EQ(user.read("ann_scores.dat"), "this game's first half\nand its second half\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user.path()), {}), 1);
 }
 
