@@ -624,30 +624,6 @@ TEST(UnwritableUserFolder, IsSaidBeforeTheGameStartsAndFailsTheRun)
     EXPECT_EQ(user.read("ferrovane"), "a file where the folder should be");
 }
 
-TEST(StaleDrafts, AreMadeAnewAndNeverWrittenThrough)
-{
-    // Links left where the game makes its drafts: two to files outside, two to nowhere.
-    const KeptFiles files;
-    const TempFolder outside;
-    const std::array<std::string, 4> saved = playersFiles();
-    for (std::size_t i = 0; i < saved.size(); ++i) {
-        if (i % 2 == 0)
-            outside.write(saved[i], "kept");
-        std::filesystem::create_symlink(outside / saved[i], files.user / (saved[i] + ".new"));
-    }
-
-    const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
-    EXPECT_EQ(outcome.status, 0) << outcome.log;
-    for (std::size_t i = 0; i < saved.size(); ++i) {
-        SCOPED_TRACE(saved[i]);
-        EXPECT_EQ(outside.read(saved[i]), i % 2 == 0 ? "kept" : "");
-        EXPECT_EQ(std::filesystem::symlink_status(files.user / saved[i]).type(),
-                  std::filesystem::file_type::regular);
-        EXPECT_FALSE(files.user.has(saved[i] + ".new"));
-    }
-    EXPECT_THAT(files.user.read("engine.cfg"), StartsWith("mouse_sensitivity"));
-}
-
 /// How many drafts of that file lie in the folder: a game names its own "NAME.PID.new".
 int draftsOf(const TempFolder& folder, const std::string& name)
 {
@@ -657,6 +633,32 @@ int draftsOf(const TempFolder& folder, const std::string& name)
         drafts += entryName.starts_with(name + ".") && entryName.ends_with(".new") ? 1 : 0;
     }
     return drafts;
+}
+
+TEST(StaleDrafts, AreMadeAnewAndNeverWrittenThrough)
+{
+    // Links left where games make their drafts: two to files outside, two to nowhere; under the old name of a
+    // draft, and under the name of a game that no longer runs (no process has a number that high).
+    const KeptFiles files;
+    const TempFolder outside;
+    const std::array<std::string, 4> saved = playersFiles();
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (i % 2 == 0)
+            outside.write(saved[i], "kept");
+        std::filesystem::create_symlink(outside / saved[i], files.user / (saved[i] + ".new"));
+        std::filesystem::create_symlink(outside / saved[i], files.user / (saved[i] + ".99999999.new"));
+    }
+
+    const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
+    EXPECT_EQ(outcome.status, 0) << outcome.log;
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        SCOPED_TRACE(saved[i]);
+        EXPECT_EQ(outside.read(saved[i]), i % 2 == 0 ? "kept" : "");
+        EXPECT_EQ(std::filesystem::symlink_status(files.user / saved[i]).type(),
+                  std::filesystem::file_type::regular);
+        EXPECT_EQ(draftsOf(files.user, saved[i]), 0);
+    }
+    EXPECT_THAT(files.user.read("engine.cfg"), StartsWith("mouse_sensitivity"));
 }
 
 /// The game writes each file as a draft beside it, which takes the file's place once it is whole. This runs

@@ -158,5 +158,17 @@ TEST(OutOfMemory, ASaveThatFailsAtAnyOfItsAllocationsKeepsTheOldFileByteForByteA
     }
 }
 
+TEST(OutOfMemory, LeavesNothingForTheGuardToLetOutWhenItsOwnLogLineCannotBeKept)
+{
+    TestHost bed;
+    {
+        const FailingAllocation failing(0, true);
+        guarded([] { throw std::bad_alloc(); });
+        guardedSave("ann_scores.dat", [] { throw std::bad_alloc(); });
+    }
+    EXPECT_FALSE(moduleRunning);
+    EXPECT_TRUE(bed.engine.log().failure()) << "the run would have ended well";
+}
+
 } // namespace
 } // namespace ferrovane::test
