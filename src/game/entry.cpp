@@ -43,7 +43,7 @@ public:
     void deinit() override
     {
         logMessage(LogKind::Deinit, "deinit");
-        hostEngine().removeCommandHandler(guardedCommands_);
+        guarded([this] { hostEngine().removeCommandHandler(guardedCommands_); });
         guarded([this] {
             if (app_)
                 app_->deinit();

@@ -53,8 +53,11 @@ public:
     /// Null when the file cannot be opened. A relative name is written only when it is one of the player's
     /// own files.
     virtual HostFile* open(std::string_view path, FileMode mode) = 0;
-    /// Only now does a written file replace the old one, and only if every write succeeded.
+    /// Only now does a written file replace the old one, and only if every write succeeded and is on the
+    /// disk.
     virtual void close(HostFile* file) = 0;
+    /// Closes a file without keeping what was written to it: the old file stays as it was.
+    virtual void discard(HostFile* file) = 0;
     /// For one of the player's own files, whether anything at all stands in its place, so that a file that
     /// is there but cannot be read is told from one that is missing.
     virtual bool exists(std::string_view path) const = 0;

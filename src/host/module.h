@@ -12,6 +12,8 @@ class Host;
 
 /// How the log line begins with which the module gives up on a fault of its own.
 inline constexpr char kModuleGaveUp[] = "E/TKV the game cannot go on";
+/// How the log line begins with which the module says that one of the player's files could not be saved.
+inline constexpr char kModuleLostAFile[] = "E/TKV cannot save";
 
 /// The root of every object that the host has the module's factories make.
 class ModuleObject : public RegistryObject {

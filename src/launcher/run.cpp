@@ -24,10 +24,10 @@ using engine::Engine;
 
 volatile std::sig_atomic_t wasAskedToQuit = 0;
 
-/// Signals end the game the ordinary way, so that the player's files are saved.
+/// Signals end the game the ordinary way, so that the player's files are saved; also a closed terminal.
 void catchSignals()
 {
-    for (const int signal : {SIGINT, SIGTERM})
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         std::signal(signal, [](int) { wasAskedToQuit = 1; });
     // A closed pipe or a file size limit should fail the write, not the game.
     std::signal(SIGPIPE, SIG_IGN);

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <random>
 
 namespace ferrovane::test {
@@ -623,9 +624,21 @@ TEST(UnwritableUserFolder, IsSaidBeforeTheGameStartsAndFailsTheRun)
     EXPECT_EQ(user.read("ferrovane"), "a file where the folder should be");
 }
 
+/// How many drafts of that file lie in the folder: a game names its own "NAME.PID.new".
+int draftsOf(const TempFolder& folder, const std::string& name)
+{
+    int drafts = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        const std::string entryName = entry.path().filename().string();
+        drafts += entryName.starts_with(name + ".") && entryName.ends_with(".new") ? 1 : 0;
+    }
+    return drafts;
+}
+
 TEST(StaleDrafts, AreMadeAnewAndNeverWrittenThrough)
 {
-    // Links left where the game makes its drafts: two to files outside, two to nowhere.
+    // Links left where games make their drafts: two to files outside, two to nowhere; under the old name of a
+    // draft, and under the name of a game that no longer runs (no process has a number that high).
     const KeptFiles files;
     const TempFolder outside;
     const std::array<std::string, 4> saved = playersFiles();
@@ -633,6 +646,7 @@ TEST(StaleDrafts, AreMadeAnewAndNeverWrittenThrough)
         if (i % 2 == 0)
             outside.write(saved[i], "kept");
         std::filesystem::create_symlink(outside / saved[i], files.user / (saved[i] + ".new"));
+        std::filesystem::create_symlink(outside / saved[i], files.user / (saved[i] + ".99999999.new"));
     }
 
     const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
@@ -642,7 +656,7 @@ TEST(StaleDrafts, AreMadeAnewAndNeverWrittenThrough)
         EXPECT_EQ(outside.read(saved[i]), i % 2 == 0 ? "kept" : "");
         EXPECT_EQ(std::filesystem::symlink_status(files.user / saved[i]).type(),
                   std::filesystem::file_type::regular);
-        EXPECT_FALSE(files.user.has(saved[i] + ".new"));
+        EXPECT_EQ(draftsOf(files.user, saved[i]), 0);
     }
     EXPECT_THAT(files.user.read("engine.cfg"), StartsWith("mouse_sensitivity"));
 }
@@ -690,7 +704,7 @@ TEST(KilledWhileSaving, LeavesTheEarlierFilesReadable)
         SCOPED_TRACE(saved[draft]);
         const KeptFiles files;
         ASSERT_TRUE(killWhileSaving(files, static_cast<int>(draft) + 1));
-        EXPECT_TRUE(files.user.has(saved[draft] + ".new")) << "the kill came after the file was saved";
+        EXPECT_EQ(draftsOf(files.user, saved[draft]), 1) << "the kill came after the file was saved";
         if (draft <= 1) {
             EXPECT_EQ(files.user.read(scoresName()), files.scores);
         }
@@ -698,11 +712,13 @@ TEST(KilledWhileSaving, LeavesTheEarlierFilesReadable)
             EXPECT_EQ(files.user.read(settingsName()), files.settings);
         }
         files.expectReadable();
+        EXPECT_EQ(draftsOf(files.user, saved[draft]), 0) << "the killed game's draft was left";
     }
 }
 
-/// Runs a program whose files cannot grow beyond that size, as on a full disk: a write past it fails.
-Outcome runWithFileLimit(const std::vector<std::string>& words, rlim_t limit)
+/// Runs a program under a limit, as `ulimit` sets one: with RLIMIT_FSIZE its files cannot grow beyond that
+/// size, as on a full disk, and a write past it fails; with RLIMIT_AS its memory is that much at most.
+Outcome runWithLimit(const std::vector<std::string>& words, int resource, rlim_t limit)
 {
     std::vector<char*> arguments;
     arguments.reserve(words.size() + 1);
@@ -716,7 +732,7 @@ Outcome runWithFileLimit(const std::vector<std::string>& words, rlim_t limit)
     const pid_t child = fork();
     if (child == 0) {
         const rlimit size{limit, limit};
-        setrlimit(RLIMIT_FSIZE, &size);
+        setrlimit(resource, &size);
         signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead
         dup2(log[1], STDERR_FILENO);
         dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
@@ -743,7 +759,7 @@ TEST(FullDisk, LeavesTheEarlierFilesReadable)
         folder.write("script", playLevel(true));
         std::vector<std::string> words = headlessCommand(files.data.path(), files.user, folder / "script");
         words.insert(words.begin(), {"timeout", "-s", "KILL", std::to_string(kWallClockLimit)});
-        const Outcome outcome = runWithFileLimit(words, limit);
+        const Outcome outcome = runWithLimit(words, RLIMIT_FSIZE, limit);
         EXPECT_THAT(outcome.log, HasSubstr("cannot write '" + (files.user / scoresName()).string()));
         EXPECT_THAT(outcome.log, Not(HasSubstr("Sanitizer")));
         EXPECT_EQ(outcome.status, 1) << outcome.log;
@@ -755,6 +771,165 @@ TEST(FullDisk, LeavesTheEarlierFilesReadable)
             EXPECT_EQ(files.user.read(settingsName()), files.settings);
         }
         files.expectReadable();
+    }
+}
+
+/// Whether the scores file is whole: its size, and a checksum that fits its body.
+bool isWholeScoresFile(const std::string& bytes)
+{
+    if (bytes.size() != sizeof(std::uint32_t) + ScoresFile::kBodySize)
+        return false;
+    std::uint32_t crc = 0;
+    std::memcpy(&crc, bytes.data(), sizeof crc);
+    return crc32Buffer(std::as_bytes(std::span(bytes).subspan(sizeof crc))) == crc;
+}
+
+TEST(OutOfMemory, AtAnyLimitLeavesThePlayersFilesWhole)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit under such a limit";
+#endif
+    const TempFolder folder;
+    folder.write("script", playLevel(true));
+    const auto runUnder = [&](const KeptFiles& files, rlim_t limit) {
+        std::vector<std::string> words = headlessCommand(files.data.path(), files.user, folder / "script");
+        words.insert(words.begin(), {"timeout", "-s", "KILL", std::to_string(kWallClockLimit)});
+        return runWithLimit(words, RLIMIT_AS, limit);
+    };
+    // The least whole mebibyte under which a run plays through; memory runs out at every point below it.
+    constexpr rlim_t kMebibyte = 1 << 20;
+    rlim_t enough = 16 * kMebibyte;
+    for (;; enough += kMebibyte) {
+        ASSERT_LT(enough, 256 * kMebibyte) << "no limit was enough";
+        const KeptFiles files;
+        if (runUnder(files, enough).status == 0)
+            break;
+    }
+
+    std::map<std::string, int> endings;
+    int replaced = 0;
+    int runs = 0;
+    for (rlim_t limit = enough - 6 * kMebibyte; limit < enough; limit += kMebibyte / 8, ++runs) {
+        SCOPED_TRACE(testing::Message() << "limit " << limit / 1024 << " KiB");
+        const KeptFiles files;
+        const Outcome outcome = runUnder(files, limit);
+        // A run that could not even load its libraries ends before the game, with status 127. The font
+        // library, starved while it reads its configuration, may crash later in a search of its own.
+        if (outcome.log.find("Fontconfig error") == std::string::npos) {
+            EXPECT_THAT(outcome.status, testing::AnyOf(0, 1, 127)) << outcome.log;
+        }
+        EXPECT_THAT(outcome.log, Not(HasSubstr("terminate called")));
+        const std::string scores = files.user.read(scoresName());
+        EXPECT_TRUE(scores == files.scores || isWholeScoresFile(scores)) << scores.size();
+        replaced += scores != files.scores ? 1 : 0;
+        // A game that came to its end and kept the old scores says why, also after it gave up.
+        if (scores == files.scores && outcome.log.find("\ndeinit\n") != std::string::npos) {
+            EXPECT_THAT(outcome.log, ContainsRegex("(cannot save '" + scoresName() + "'|cannot write '.*" +
+                                                   scoresName() + "')"));
+        }
+        EXPECT_THAT(files.user.read(settingsName()), HasSubstr(asBytes(u"UNLOCKED MAP=")));
+        if (files.user.has("tutorial.save")) {
+            EXPECT_THAT(files.user.read("tutorial.save"), ContainsRegex("^[01]\n(([0-9]+ -?[0-9]+)\n)+$"));
+        }
+        if (files.user.has("engine.cfg")) {
+            EXPECT_THAT(files.user.read("engine.cfg"), ContainsRegex("^mouse_sensitivity [0-9.]+\n"));
+        }
+        for (const std::string& name : playersFiles())
+            EXPECT_EQ(draftsOf(files.user, name), 0) << name;
+        const std::string ending = outcome.status == 0    ? "played through"
+                                   : outcome.status > 128 ? "signal " + std::to_string(outcome.status - 128)
+                                                          : outcome.lastLine();
+        ++endings[ending.substr(0, ending.find(": ", ending.find(": ") + 2))];
+    }
+    std::cout << runs << " limits from " << (enough - 6 * kMebibyte) / 1024 << " KiB to " << enough / 1024
+              << " KiB; the scores were saved anew in " << replaced << " and kept in the others\n";
+    for (const auto& [ending, count] : endings)
+        std::cout << "  " << count << " ended: " << ending << '\n';
+}
+
+TEST(OverfullScores, KeepTheOldFileAndFailTheRun)
+{
+    // The file's one name fills the body to its end; the game's other levels add head lines that do not fit.
+    const KeptFiles files;
+    const std::string scores = scoresFile([](std::u16string text) {
+        const std::size_t room = ScoresFile::kBodySize / sizeof(char16_t) - text.size() - 1;
+        return text.replace(text.find(u"Ada"), 3, std::u16string(room + 3, u'x'));
+    });
+    files.user.write(scoresName(), scores);
+
+    const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
+    EXPECT_EQ(outcome.status, 1) << outcome.log;
+    EXPECT_THAT(outcome.lastLine(),
+                StartsWith("ferrovane: E/TKV cannot save '" + scoresName() + "': the scores do not fit"));
+    EXPECT_EQ(files.user.read(scoresName()), scores);
+    EXPECT_THAT(files.user.read(settingsName()), HasSubstr(asBytes(u"UNLOCKED MAP=")));
+}
+
+TEST(PlayersFiles, KeepTheirModeAndALinkStaysALinkToAFileReplacedWhole)
+{
+    // The settings private to the player, the scores kept in a folder of the player's elsewhere.
+    const KeptFiles files;
+    fs::permissions(files.user / settingsName(), fs::perms::owner_read | fs::perms::owner_write);
+    const TempFolder elsewhere;
+    elsewhere.write("scores.dat", files.scores);
+    fs::remove(files.user / scoresName());
+    fs::create_symlink(elsewhere / "scores.dat", files.user / scoresName());
+
+    const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
+    EXPECT_EQ(outcome.status, 0) << outcome.log;
+    EXPECT_EQ(fs::status(files.user / settingsName()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(fs::is_symlink(files.user / scoresName()));
+    const std::string scores = elsewhere.read("scores.dat");
+    EXPECT_TRUE(scores != files.scores) << "the link's file was not saved";
+    EXPECT_TRUE(isWholeScoresFile(scores));
+    EXPECT_THAT(scoresText(scores), HasSubstr(asBytes(u"Ada")));
+    for (const TempFolder* folder : {&files.user, &elsewhere})
+        for (const auto& entry : fs::directory_iterator(folder->path()))
+            EXPECT_FALSE(entry.path().string().ends_with(".new")) << entry.path();
+}
+
+TEST(PlayersFiles, ThatLinkIntoAFolderThatOthersCanWriteAreKeptAndSaid)
+{
+    // Another account could read or swap what the game writes there; world-writable, as /tmp is.
+    const KeptFiles files;
+    const TempFolder shared;
+    fs::permissions(shared.path(), fs::perms::all | fs::perms::sticky_bit);
+    shared.write("tutorial.save", "1\n0 3\n");
+    fs::create_symlink(shared / "tutorial.save", files.user / "tutorial.save");
+
+    const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
+    EXPECT_EQ(outcome.status, 1) << outcome.log;
+    EXPECT_THAT(outcome.log, HasSubstr("cannot write '" + (files.user / "tutorial.save").string() +
+                                       "': it links to '" + (shared / "tutorial.save").string() +
+                                       "', in a folder that another account can write"));
+    EXPECT_EQ(shared.read("tutorial.save"), "1\n0 3\n");
+    EXPECT_TRUE(fs::is_symlink(files.user / "tutorial.save"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(shared.path()), {}), 1);
+}
+
+TEST(Signals, OfAClosedTerminalOrAnInterruptEndTheGameWithItsFilesSaved)
+{
+    for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        const KeptFiles files;
+        const TempFolder folder;
+        folder.write("script", playLevel(true) + "wait 600\n");
+        const int output = open((folder / "output").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const pid_t child = startProgram(headlessCommand(files.data.path(), files.user, folder / "script"),
+                                         STDIN_FILENO, output, folder / "log");
+        close(output);
+        // Signalled in the level, once its clock is on screen.
+        for (int waited = 0;
+             waited < kWallClockLimit * 10 && folder.read("output").find("label: ") == std::string::npos;
+             ++waited)
+            usleep(100'000);
+        kill(child, signal);
+        EXPECT_EQ(awaitProgram(child), 0) << folder.read("log");
+        EXPECT_THAT(folder.read("log"), HasSubstr("\ndeinit\n"));
+        const std::string scores = files.user.read(scoresName());
+        EXPECT_TRUE(scores != files.scores) << "the scores were not saved";
+        EXPECT_TRUE(isWholeScoresFile(scores));
     }
 }
 

@@ -55,13 +55,19 @@ void Engine::savePreferences()
 {
     if (keepsPreferences_)
         return;
-    HostFile* file = files_.open(kPreferencesFile, FileMode::Write);
-    if (!file)
-        return;
-    file->writeLine(fmt::format("{} {}", kSensitivityKey, input_.mouseSensitivity()));
-    if (const CvarRecord* reverse = console_.findCvar(kMouseReverse))
-        file->writeLine(fmt::format("{} {}", kMouseReverse, reverse->intValue));
-    files_.close(file);
+    try {
+        // All is made before the draft is opened: a fault on the way leaves the old file as it was.
+        std::string text = fmt::format("{} {}\n", kSensitivityKey, input_.mouseSensitivity());
+        if (const CvarRecord* reverse = console_.findCvar(kMouseReverse))
+            text += fmt::format("{} {}\n", kMouseReverse, reverse->intValue);
+        HostFile* file = files_.open(kPreferencesFile, FileMode::Write);
+        if (!file)
+            return;
+        file->write(std::as_bytes(std::span(text)));
+        files_.close(file);
+    } catch (const std::exception& fault) {
+        log_.failSaving(kPreferencesFile, fault.what());
+    }
 }
 
 bool Engine::runFrame(double seconds)

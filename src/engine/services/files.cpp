@@ -3,13 +3,18 @@
 #include "base/path.h"
 #include "engine/services/log.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <fmt/core.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <utility>
@@ -27,6 +32,8 @@ public:
     virtual std::optional<std::string> finish() { return std::nullopt; }
     /// Whether it is one of the player's own files that is being written.
     virtual bool savesPlayersFile() const { return false; }
+    /// Where it is being written.
+    virtual std::string_view path() const { return {}; }
 
     bool eof() const override { return false; }
     std::size_t read(std::span<std::byte> /*buffer*/) override { return 0; }
@@ -58,18 +65,115 @@ bool isReadable(const std::string& path)
 }
 
 /// A new file at that path, opened for writing. A file or a link that is already there, such as a draft that
-/// a killed run left behind, is removed first and never written through.
-std::FILE* makeAnew(const std::string& path)
+/// a killed run left behind, is removed first and never written through. The file is made with the mode
+/// that it is to keep, and until then readable by its owner alone.
+std::FILE* makeAnew(const std::string& path, std::optional<mode_t> keptMode)
 {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
         return nullptr;
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                  keptMode ? S_IRUSR | S_IWUSR : 0666);
     if (descriptor < 0)
         return nullptr;
-    std::FILE* file = ::fdopen(descriptor, "wb");
-    if (!file)
+    std::FILE* file = keptMode && ::fchmod(descriptor, *keptMode) != 0 ? nullptr : ::fdopen(descriptor, "wb");
+    if (!file) {
+        const int error = errno;
         ::close(descriptor);
+        ::unlink(path.c_str());
+        errno = error;
+    }
     return file;
+}
+
+/// Each game makes its drafts under names of its own, so that two games that end at once on one folder never
+/// take each other's half-written draft for a whole file.
+constexpr std::string_view kDraftEnd = ".new";
+
+std::string draftName(const std::string& path)
+{
+    return fmt::format("{}.{}{}", path, ::getpid(), kDraftEnd);
+}
+
+/// Whether a name in the file's folder is a draft of that file that no running game is writing: one of a
+/// game that was killed, or of an older game, which named its drafts NAME.new.
+bool isDeadDraft(std::string_view entry, std::string_view file) noexcept
+{
+    if (!entry.starts_with(file) || !entry.ends_with(kDraftEnd) ||
+        entry.size() < file.size() + kDraftEnd.size())
+        return false;
+    std::string_view middle = entry.substr(file.size(), entry.size() - file.size() - kDraftEnd.size());
+    if (middle.empty())
+        return true;
+    if (!middle.starts_with('.'))
+        return false;
+    middle.remove_prefix(1);
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(middle.data(), middle.data() + middle.size(), pid);
+    if (error != std::errc() || end != middle.data() + middle.size() || pid <= 0)
+        return false;
+    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+/// So that drafts of killed games do not pile up beside a file. Nothing here allocates: it runs after the
+/// file was saved, when memory may have run out.
+void removeDeadDrafts(const std::string& folder, std::string_view file) noexcept
+{
+    DIR* entries = ::opendir(folder.c_str());
+    if (!entries)
+        return;
+    while (const dirent* entry = ::readdir(entries))
+        if (isDeadDraft(entry->d_name, file))
+            ::unlinkat(::dirfd(entries), entry->d_name, 0);
+    ::closedir(entries);
+}
+
+bool syncFolder(const std::string& folder) noexcept
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = ::fsync(descriptor) == 0;
+    const int error = errno;
+    ::close(descriptor);
+    errno = error;
+    return synced;
+}
+
+/// Whether an account other than this one, and other than the system's, may change what is in the folder.
+bool othersMayWrite(const fs::path& folder)
+{
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0)
+        return true;
+    const bool ownedByOthers = status.st_uid != ::geteuid() && status.st_uid != 0;
+    const bool othersInGroup = (status.st_mode & S_IWGRP) != 0 && status.st_gid != ::getegid();
+    return ownedByOthers || othersInGroup || (status.st_mode & S_IWOTH) != 0;
+}
+
+/// Where a save of that file must go, or why it may not be made.
+struct SaveTarget {
+    std::string path;
+    std::string refusal;
+};
+
+/// A player's file that is a link stays one, and the file that it leads to is replaced whole. A link into a
+/// folder that another account can write is not followed: that account could read or swap what this game
+/// puts there.
+SaveTarget saveTarget(const std::string& path, bool isPlayersFile)
+{
+    struct stat status {};
+    if (!isPlayersFile || ::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return {.path = path};
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    if (!resolved)
+        return {.refusal = cannotWrite(path, errno)};
+    const fs::path target(resolved.get());
+    if (othersMayWrite(target.parent_path()))
+        return {.refusal =
+                    fmt::format("cannot write '{}': it links to '{}', in a folder that another account "
+                                "can write; it stays as it is",
+                                path, target.string())};
+    return {.path = target.string()};
 }
 
 /// Writes a byte into a new file in the folder and takes it away again: a folder that is read-only or full
@@ -132,12 +236,19 @@ private:
     std::uintmax_t position_ = 0;
 };
 
-/// Writes beside the file and takes its place only when all is safely on the disk.
+/// Writes beside the file and takes its place only when all is safely on the disk. It keeps the old file's
+/// mode. Destroyed without finish, it takes its draft away and leaves the old file as it was.
 class Writer final : public OpenFile {
 public:
     Writer(const std::string& path, bool isPlayersFile)
-        : path_(path), draftPath_(path + ".new"), draft_(makeAnew(draftPath_)), isPlayersFile_(isPlayersFile)
+        : path_(path), draftPath_(draftName(path)), folder_(fs::path(path).parent_path().string()),
+          name_(fs::path(path).filename().string()), isPlayersFile_(isPlayersFile)
     {
+        struct stat old {};
+        std::optional<mode_t> keptMode;
+        if (::stat(path_.c_str(), &old) == 0)
+            keptMode = old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+        draft_ = makeAnew(draftPath_, keptMode);
     }
 
     ~Writer() override
@@ -150,6 +261,7 @@ public:
 
     bool isOpen() const { return draft_ != nullptr; }
     bool savesPlayersFile() const override { return isPlayersFile_; }
+    std::string_view path() const override { return path_; }
 
     void write(std::span<const std::byte> bytes) override
     {
@@ -175,9 +287,14 @@ public:
         check(std::fclose(std::exchange(draft_, nullptr)) == 0);
         if (error_ == 0)
             check(std::rename(draftPath_.c_str(), path_.c_str()) == 0);
+        if (error_ == 0) {
+            check(syncFolder(folder_)); // the new name too must be on the disk
+            removeDeadDrafts(folder_, name_);
+        } else {
+            std::remove(draftPath_.c_str());
+        }
         if (error_ == 0)
             return std::nullopt;
-        std::remove(draftPath_.c_str());
         return cannotWrite(path_, error_);
     }
 
@@ -190,7 +307,9 @@ private:
 
     std::string path_;
     std::string draftPath_;
-    std::FILE* draft_;
+    std::string folder_;
+    std::string name_;
+    std::FILE* draft_ = nullptr;
     bool isPlayersFile_;
     int error_ = 0; ///< the first
 };
@@ -234,25 +353,52 @@ HostFile* Files::open(std::string_view path, FileMode mode)
         log_.fail(fmt::format("cannot write '{}': it is there but cannot be read, so it stays", *target));
         return nullptr;
     }
-    std::error_code seenOnOpening;
-    fs::create_directories(fs::path(*target).parent_path(), seenOnOpening);
-    auto writer = std::make_unique<Writer>(*target, savesPlayersFile);
-    if (!writer->isOpen()) {
-        report(cannotWrite(*target, errno), savesPlayersFile);
+    const SaveTarget saved = saveTarget(*target, savesPlayersFile);
+    if (!saved.refusal.empty()) {
+        report(saved.refusal, savesPlayersFile);
         return nullptr;
     }
+    // Only when it is missing: a folder is made with allocations that may not fail.
+    if (const fs::path folder = fs::path(saved.path).parent_path(); ::access(folder.c_str(), F_OK) != 0) {
+        std::error_code seenOnOpening;
+        fs::create_directories(folder, seenOnOpening);
+    }
+    auto writer = std::make_unique<Writer>(saved.path, savesPlayersFile);
+    if (!writer->isOpen()) {
+        report(cannotWrite(saved.path, errno), savesPlayersFile);
+        return nullptr;
+    }
+    openFiles_.reserve(openFiles_.size() + 1);
     return openFiles_.emplace_back(std::move(writer)).get();
 }
 
 void Files::close(HostFile* file)
 {
+    std::unique_ptr<OpenFile> open = takeOpenFile(file);
+    if (!open)
+        return;
+    try {
+        if (const auto fault = open->finish())
+            report(*fault, open->savesPlayersFile());
+    } catch (const std::exception& fault) {
+        log_.failSaving(open->path(), fault.what());
+    }
+}
+
+void Files::discard(HostFile* file)
+{
+    takeOpenFile(file); // a draft goes with its writer
+}
+
+std::unique_ptr<OpenFile> Files::takeOpenFile(HostFile* file) noexcept
+{
     const auto found =
         std::ranges::find_if(openFiles_, [file](const auto& open) { return open.get() == file; });
     if (found == openFiles_.end())
-        return;
-    if (const auto fault = (*found)->finish())
-        report(*fault, (*found)->savesPlayersFile());
+        return nullptr;
+    std::unique_ptr<OpenFile> open = std::move(*found);
     openFiles_.erase(found);
+    return open;
 }
 
 bool Files::exists(std::string_view path) const

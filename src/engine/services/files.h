@@ -19,7 +19,9 @@ public:
     ~Files();
 
     HostFile* open(std::string_view path, FileMode mode) override;
+    /// Also after a fault of its own, such as memory running out, a file that could not be saved is said.
     void close(HostFile* file) override;
+    void discard(HostFile* file) override;
     bool exists(std::string_view path) const override;
     const std::string& dataRoot() const override { return dataRoot_; }
 
@@ -33,6 +35,8 @@ public:
     std::optional<std::string> read(std::string_view path) const;
 
 private:
+    /// Null when it is none of the open files.
+    std::unique_ptr<OpenFile> takeOpenFile(HostFile* file) noexcept;
     /// Where the path leads: a relative name into the user's folder when it is one of the player's own
     /// files, else into the data root.
     std::optional<std::string> resolve(std::string_view path) const;

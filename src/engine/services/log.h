@@ -15,16 +15,21 @@ public:
     /// Without a sink, lines go to standard error.
     explicit Log(Sink sink = {}) : sink_(std::move(sink)) {}
 
-    void write(LogKind kind, std::string_view line) override;
+    /// Never throws, also when memory has run out.
+    void write(LogKind kind, std::string_view line) noexcept override;
     /// A line of the engine's own.
-    void write(std::string_view line) { write(LogKind::Message, line); }
+    void write(std::string_view line) noexcept { write(LogKind::Message, line); }
 
     /// Logs a fault that makes the run end with status 1.
-    void fail(std::string_view reason);
+    void fail(std::string_view reason) noexcept;
+    /// The same for a file that could not be saved, with nothing to allocate.
+    void failSaving(std::string_view path, const char* why) noexcept;
     /// The first such fault.
     const std::optional<std::string>& failure() const { return failure_; }
 
 private:
+    void remember(std::string_view reason) noexcept;
+
     Sink sink_;
     std::optional<std::string> failure_;
 };

@@ -99,10 +99,10 @@ void GameApp::deinit()
         closeScreen(); // a round that is under way may still submit its result
         endScene();
     });
-    guarded([this] { levels_.saveScores(); });
+    guardedSave(levels_.scoresFileName(), [this] { levels_.saveScores(); });
     levels_.clear();
     keyBinder_.unregisterKeyBinder();
-    guarded([this] { settings_.save(); });
+    guardedSave(settings_.name(), [this] { settings_.save(); });
 
     if (background_) {
         effects_.clear();
@@ -118,7 +118,7 @@ void GameApp::deinit()
 void GameApp::deinitGameFeatures()
 {
     Volumes::silence();
-    tutorial_.shutdown();
+    guardedSave(Tutorial::kStateFile, [this] { tutorial_.shutdown(); });
     demo_.resetDemo();
 }
 

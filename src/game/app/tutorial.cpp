@@ -10,12 +10,12 @@
 #include "game/railway/trains/train.h"
 
 #include <utility>
+#include <vector>
 
 namespace ferrovane {
 namespace {
 
 constexpr std::string_view kScriptFile = "tutorial.dat";
-constexpr std::string_view kStateFile = "tutorial.save";
 constexpr std::size_t kStateLineBufferSize = 128;
 constexpr std::string_view kTrainingLevel = "level000.pkg";
 constexpr std::size_t kLongestQueue = 8;
@@ -206,13 +206,18 @@ void Tutorial::saveState() const
 {
     if (steps_.empty() || keepsState_)
         return;
-    const File file(kStateFile, FileMode::Write);
+    // All is made before the draft is opened: a fault on the way leaves the old file as it was.
+    std::vector<std::string> lines{enabled_ ? "1" : "0"};
+    lines.reserve(steps_.size() + 1);
+    for (std::size_t id = 0; id < steps_.size(); ++id)
+        lines.push_back(formatString("%zu %d", id, static_cast<int>(lastingState(steps_[id].state))));
+
+    File file(kStateFile, FileMode::Write);
     if (!file)
         return;
-
-    file->writeLine(enabled_ ? "1" : "0");
-    for (std::size_t id = 0; id < steps_.size(); ++id)
-        file->writeLine(formatString("%zu %d", id, static_cast<int>(lastingState(steps_[id].state))));
+    for (const std::string& line : lines)
+        file->writeLine(line);
+    file.commit();
 }
 
 } // namespace ferrovane

@@ -2,6 +2,8 @@
 
 #include "game/core/module.h"
 
+#include <utility>
+
 namespace ferrovane {
 namespace {
 
@@ -18,7 +20,20 @@ std::optional<std::basic_string<Char>> readWith(bool (HostFile::*read)(std::span
 
 } // namespace
 
-File::File(std::string_view path, FileMode mode) : file_(hostEngine().fileSystem().open(path, mode)) {}
+File::File(std::string_view path, FileMode mode)
+    : file_(hostEngine().fileSystem().open(path, mode)), mode_(mode)
+{
+}
+
+File::~File()
+{
+    if (!file_)
+        return;
+    if (mode_ == FileMode::Write)
+        hostEngine().fileSystem().discard(file_);
+    else
+        hostEngine().fileSystem().close(file_);
+}
 
 std::optional<std::string> File::readLine(std::size_t bufferSize)
 {
@@ -30,9 +45,10 @@ std::optional<std::u16string> File::readLineWide(std::size_t bufferSize)
     return readWith(&HostFile::readLineWide, *file_, bufferSize);
 }
 
-void File::Closer::operator()(HostFile* file) const
+void File::commit()
 {
-    hostEngine().fileSystem().close(file);
+    if (file_)
+        hostEngine().fileSystem().close(std::exchange(file_, nullptr));
 }
 
 bool fileExists(std::string_view path)

@@ -2,29 +2,33 @@
 
 #include "host/files.h"
 
-#include <memory>
 #include <optional>
 
 namespace ferrovane {
 
 /// A file of the host's, which is closed when this goes. False when it could not be opened.
+/// What is written replaces the old file only at commit: a file opened for writing that goes without it,
+/// as on the way out of a fault, leaves the old file as it was.
 class File {
 public:
     explicit File(std::string_view path, FileMode mode = FileMode::Read);
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
 
     explicit operator bool() const { return file_ != nullptr; }
-    HostFile* operator->() const { return file_.get(); }
+    HostFile* operator->() const { return file_; }
 
     // The next line, read through a buffer of that size with its terminator; nothing at the file's end.
     std::optional<std::string> readLine(std::size_t bufferSize);
     std::optional<std::u16string> readLineWide(std::size_t bufferSize);
 
-private:
-    struct Closer {
-        void operator()(HostFile* file) const;
-    };
+    /// Closes the file; one that was written takes the old one's place, if every write succeeded.
+    void commit();
 
-    std::unique_ptr<HostFile, Closer> file_;
+private:
+    HostFile* file_;
+    FileMode mode_;
 };
 
 bool fileExists(std::string_view path);

@@ -8,8 +8,22 @@
 
 #include <exception>
 #include <new>
+#include <string_view>
 
 namespace ferrovane {
+
+/// Logs the first fault that reached the guard; nothing that this logs may throw in its turn.
+inline void giveUp(const char* fault) noexcept
+{
+    try {
+        if (!hasGivenUp)
+            logMessage(LogKind::Message, "%s: %s", kModuleGaveUp, fault);
+    } catch (...) {
+        // The host could not take the line; the game ends all the same.
+    }
+    hasGivenUp = true;
+    moduleRunning = false;
+}
 
 /// Every call that the host makes into the module runs through this: no exception may reach the host. One
 /// that gets this far ends the module: the first is logged, moduleRunning is cleared and the call answers
@@ -20,11 +34,33 @@ auto guarded(Call call) noexcept -> decltype(call())
     try {
         return call();
     } catch (const std::exception& error) {
-        if (!hasGivenUp)
-            logMessage(LogKind::Message, "%s: %s", kModuleGaveUp, error.what());
-        hasGivenUp = true;
+        giveUp(error.what());
+    } catch (...) {
+        giveUp("a fault of no known kind");
+    }
+    return decltype(call())();
+}
+
+/// The same around the saving of one of the player's files, whose fault is always said, also after the
+/// game has given up: the player must hear of every file that was not saved.
+template <typename Call>
+void guardedSave(std::string_view name, Call call) noexcept
+{
+    const auto say = [name](const char* fault) noexcept {
+        try {
+            logMessage(LogKind::Message, "%s '%.*s': %s; the old file stays", kModuleLostAFile,
+                       static_cast<int>(name.size()), name.data(), fault);
+        } catch (...) {
+            // The host could not take the line.
+        }
         moduleRunning = false;
-        return decltype(call())();
+    };
+    try {
+        call();
+    } catch (const std::exception& error) {
+        say(error.what());
+    } catch (...) {
+        say("a fault of no known kind");
     }
 }
 

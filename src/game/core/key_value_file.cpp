@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace ferrovane {
 namespace {
@@ -38,15 +39,21 @@ bool KeyValueFile::read(std::string_view path, std::size_t longestLine)
 
 bool KeyValueFile::write(std::string_view path) const
 {
-    const File file(path, FileMode::Write);
+    // All is made before the draft is opened: a fault on the way leaves the old file as it was.
+    std::vector<std::u16string> lines;
+    lines.reserve(entries_.size());
+    for (const auto& [key, value] : entries_)
+        lines.push_back(std::u16string(key).append(u"=").append(value));
+
+    File file(path, FileMode::Write);
     if (!file)
         return false;
-
     file->write(kByteOrderMark);
-    for (const auto& [key, value] : entries_)
-        if (!file->writeLineWide(std::u16string(key).append(u"=").append(value)))
-            return false;
-    return true;
+    bool whole = true;
+    for (auto line = lines.begin(); whole && line != lines.end(); ++line)
+        whole = file->writeLineWide(*line);
+    file.commit(); // a write that failed is said there, and keeps the old file
+    return whole;
 }
 
 std::optional<std::u16string> KeyValueFile::getWideString(std::string_view key) const

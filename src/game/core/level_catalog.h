@@ -17,6 +17,7 @@ public:
     void buildLevelCatalog(int unlockedHash);
     /// False when the file was left as it was.
     bool saveScores() { return scoresFile_.saveScores(records_); }
+    const std::string& scoresFileName() const { return scoresFile_.name(); }
     void clear() { records_.clear(); }
 
     const std::vector<LevelRecord>& records() const { return records_; }

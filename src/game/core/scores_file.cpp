@@ -6,6 +6,7 @@
 #include "game/core/log.h"
 #include "game/core/scores_text.h"
 #include "game/core/user_files.h"
+#include "host/module.h"
 
 #include <algorithm>
 #include <bit>
@@ -103,9 +104,10 @@ bool copyFile(const std::string& from, const std::string& to)
 {
     {
         const File source(from);
-        const File copy(to, FileMode::Write);
+        File copy(to, FileMode::Write);
         if (!source || !copy || !copyBlocks(source, copy))
             return false;
+        copy.commit();
     }
     const File source(from);
     const File copy(to);
@@ -164,18 +166,20 @@ bool ScoresFile::saveScores(std::span<LevelRecord> levels) const
 
     std::u16string text = formatScores(levels);
     if (text.size() > kBodyUnits) {
-        logMessage(LogKind::Message, "E/TKV the scores do not fit in '%s'; the old file stays",
-                   name_.c_str());
+        logMessage(LogKind::Message, "%s '%s': the scores do not fit in it; the old file stays",
+                   kModuleLostAFile, name_.c_str());
         return false;
     }
 
-    const File file(name_, FileMode::Write);
-    if (!file)
-        return false;
+    // All is made before the draft is opened: a fault on the way leaves the old file as it was.
     const std::u16string body = makeBody(std::move(text));
     const std::uint32_t crc = crc32Buffer(std::as_bytes(std::span(body)));
+    File file(name_, FileMode::Write);
+    if (!file)
+        return false;
     file->write(std::as_bytes(std::span(&crc, 1)));
     file->write(std::as_bytes(std::span(body)));
+    file.commit();
     return true;
 }
 

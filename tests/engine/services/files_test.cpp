@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -35,8 +37,11 @@ TEST_F(HostFiles, ThePlayersFilesAndTheDataAreKeptApart)
     EXPECT_FALSE(File("sub"));
     EXPECT_FALSE(engine.fileSystem().locate("textures/ui/tile.png"));
 
-    File("bob_settings.dat", FileMode::Write)->writeLine("one");
-    File(dataRoot() + "ptcl/new.cfg", FileMode::Write)->writeLineWide(u"a");
+    for (const std::string& name : {std::string("bob_settings.dat"), dataRoot() + "ptcl/new.cfg"}) {
+        File file(name, FileMode::Write);
+        name.ends_with(".cfg") ? void(file->writeLineWide(u"a")) : file->writeLine("one");
+        file.commit();
+    }
     EXPECT_FALSE(File("level.dat", FileMode::Write));
     EXPECT_FALSE(File("sub/own.txt", FileMode::Write));
     EXPECT_EQ(user.read("bob_settings.dat"), "one\n");
@@ -84,18 +89,49 @@ TEST_F(HostFiles, TheOldFileStaysUntilTheNewOneIsWholeOnTheDisk)
     getrlimit(RLIMIT_FSIZE, &unlimited);
     const rlimit diskFull{1000, unlimited.rlim_max};
     {
-        const File file("ann_scores.dat", FileMode::Write);
+        File file("ann_scores.dat", FileMode::Write);
         EXPECT_FALSE(file->eof());
         file->writeLine("new");
         EXPECT_EQ(user.read("ann_scores.dat"), "old");
         setrlimit(RLIMIT_FSIZE, &diskFull);
         file->writeLine(std::string(2000, 'x'));
+        file.commit();
     }
     setrlimit(RLIMIT_FSIZE, &unlimited);
 
     EXPECT_EQ(user.read("ann_scores.dat"), "old");
     EXPECT_EQ(logged("cannot write"), 1);
     EXPECT_THAT(engine.log().failure().value_or(""), testing::StartsWith("cannot write"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user.path()), {}), 1);
+}
+
+TEST_F(HostFiles, TwoGamesThatSaveOneFileAtOnceNeverTakeEachOthersDraft)
+{
+    user.write("ann_scores.dat", "old");
+    FileSystem& files = engine.fileSystem();
+    HostFile* mine = files.open("ann_scores.dat", FileMode::Write);
+    mine->writeLine("this game's first half");
+
+    // Another game on the same folders saves the same file while this one is halfway.
+    const pid_t other = fork();
+    if (other == 0) {
+        engine::Engine game({.dataRoot = data.path(), .userFolder = user.path()});
+        HostFile* theirs = game.fileSystem().open("ann_scores.dat", FileMode::Write);
+        if (theirs) {
+            theirs->writeLine("the other game's whole file");
+            game.fileSystem().close(theirs);
+        }
+        _exit(theirs && !game.log().failure() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(other, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(user.read("ann_scores.dat"), "the other game's whole file\n");
+
+    mine->writeLine("and its second half");
+    files.close(mine);
+    EXPECT_FALSE(engine.log().failure()) << *engine.log().failure();
+    EXPECT_EQ(user.read("ann_scores.dat"), "this game's first half\nand its second half\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user.path()), {}), 1);
 }
 
