@@ -101,6 +101,21 @@ void CameraPose::turn(float angle)
     yaw = wrapAngle(yaw + angle);
 }
 
+CameraPose CameraPose::towards(const CameraPose& to, float placeShare, float turnShare) const
+{
+    // A whole share is the other pose to the last bit.
+    CameraPose between = *this;
+    between.position = placeShare >= 1 ? to.position : position + (to.position - position) * placeShare;
+    if (turnShare >= 1) {
+        between.yaw = to.yaw;
+        between.pitch = to.pitch;
+    } else {
+        between.turn(turnBetween(yaw, to.yaw) * turnShare);
+        between.pitch += (to.pitch - pitch) * turnShare;
+    }
+    return between;
+}
+
 void CameraFlight::start(const CameraPose& from, Vec3 point, float aboveGoal)
 {
     const Vec3 goal{point.x, flightHeight(from.position.y, point.y, aboveGoal), point.z};

@@ -19,6 +19,9 @@ struct CameraPose {
     Matrix4 matrix() const;
     /// Turns to the left, and keeps the yaw in its range.
     void turn(float angle);
+    /// A pose part of the way to the other one: its place by one share, its heading and pitch by the other,
+    /// each from 0 to 1. It turns the shorter way round.
+    CameraPose towards(const CameraPose& to, float placeShare, float turnShare) const;
 };
 
 /// The camera's flight to a point: it turns towards it, keeps its height, and arrives looking down at it.

@@ -48,6 +48,8 @@ constexpr double kStepSeconds = 1.0 / 60;
 constexpr auto kStep = static_cast<float>(kStepSeconds);
 /// Half a second, the longest frame that the clock counts.
 constexpr int kMostStepsAFrame = 30;
+/// Time within this share of a step of a whole number of steps is that number: the rest is rounding.
+constexpr double kStepTolerance = 1e-6;
 
 constexpr float kRadius = 300;
 constexpr int kCollisionBudget = 5;
@@ -67,6 +69,7 @@ void ObserverCamera::activate()
     transform_ = node ? transformOfNode(node->parent()) : nullptr;
     if (transform_)
         pose_ = CameraPose::fromMatrix(transform_->matrix());
+    stepStart_ = pose_;
     mouseReverse_ = hostEngine().findCvar("v_mouse_reverse");
 }
 
@@ -79,7 +82,7 @@ void ObserverCamera::deactivate()
 
 void ObserverCamera::setPose(const Matrix4& matrix)
 {
-    pose_ = CameraPose::fromMatrix(matrix);
+    pose_ = stepStart_ = CameraPose::fromMatrix(matrix);
     place(matrix);
 }
 
@@ -99,27 +102,40 @@ void ObserverCamera::flyTo(const Vec4& point)
 void ObserverCamera::update()
 {
     clock_.tick();
-    for (int left = takeSteps(clock_.latestFrameTime()); left > 0; --left)
+    for (int left = takeSteps(clock_.latestFrameTime()); left > 0; --left) {
+        stepStart_ = pose_;
         step(1 / static_cast<float>(left));
+    }
 
-    const Matrix4 matrix = pose_.matrix();
+    // What is seen, what is clicked and what is heard all come from the same pose.
+    const Matrix4 matrix = shownPose().matrix();
     place(matrix);
     if (!RailNetwork::instance().followedTrain())
         updateSoundListener(matrix);
 }
 
-// The steps keep pace with the time that passes: a frame takes as many as fit into its own time, rounded, and
-// what is left over goes to the next. Its own, not the smoothed one, or a change of frame rate would speed
-// the camera up or slow it down for a while.
+// The steps run ahead of the time that has passed, by less than one, and a frame takes as many as that needs.
+// Its own time counts, not the smoothed one, or a change of frame rate would speed the camera up or slow it
+// down for a while. A frame too long for the steps that it may take loses the rest of its time.
 int ObserverCamera::takeSteps(double frameTime)
 {
     if (!std::isfinite(frameTime))
         return 0;
     stepBalance_ += frameTime;
-    const double due = std::floor(stepBalance_ / kStepSeconds + 0.5);
+    const double due = std::ceil(stepBalance_ / kStepSeconds - kStepTolerance);
     const int steps = due > 0 ? static_cast<int>(std::min(due, double{kMostStepsAFrame})) : 0;
-    stepBalance_ = std::clamp(stepBalance_ - steps * kStepSeconds, -kStepSeconds / 2, kStepSeconds / 2);
+    stepBalance_ -= steps * kStepSeconds;
+    stepBalance_ = stepBalance_ > -kStepTolerance * kStepSeconds ? 0 : std::max(stepBalance_, -kStepSeconds);
     return steps;
+}
+
+// The picture shows the camera where the time itself lies, between its last two steps, so that it moves
+// evenly from frame to frame whatever the rate; at 60 frames a second that is where the latest step ended.
+// What the pointer drags shows whole, as soon as it is dragged.
+CameraPose ObserverCamera::shownPose() const
+{
+    const auto share = static_cast<float>(1 + stepBalance_ / kStepSeconds);
+    return stepStart_.towards(pose_, panDrag_ ? 1 : share, rotateDrag_ ? 1 : share);
 }
 
 // A drag's motion is shared out among the frame's steps, so that each step gets what it would get at one step

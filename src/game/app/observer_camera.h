@@ -82,6 +82,7 @@ private:
     float axis(Motion positive, Motion negative) const;
     /// How many steps the frame takes.
     int takeSteps(double frameTime);
+    CameraPose shownPose() const;
     void step(float dragShare);
     float damping(float dt) const;
     void rotate(float dt, Vec3 dragged);
@@ -101,6 +102,8 @@ private:
     const CvarRecord* mouseReverse_ = nullptr;
 
     CameraPose pose_;
+    /// Where the latest step began. The picture shows the camera between there and pose_.
+    CameraPose stepStart_;
     CameraFlight flight_;
     // Momentum counts by the step, not by the second.
     Vec3 velocity_;
@@ -109,8 +112,8 @@ private:
     /// The time of the camera's steps, and of the last one in which it stood idle.
     double stepTime_ = 0;
     double lastIdleTime_ = 0;
-    /// How far the steps have fallen behind the time that has passed, or run ahead of it: at most half a
-    /// step.
+    /// The time that has passed, less the time that the steps have covered: the steps run ahead of it by
+    /// less than one.
     double stepBalance_ = 0;
 
     unsigned flags_ = 0;

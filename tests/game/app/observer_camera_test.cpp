@@ -233,6 +233,71 @@ TEST_F(FreeCamera, GoesAsFarInASecondAtAnyFrameRate)
         << "from 20 frames a second to 60 while the key is held";
 }
 
+TEST_F(FreeCamera, GlidesEvenlyFromFrameToFrameAtAnyFrameRate)
+{
+    // What each frame shows, and hears: the camera's node, which the picture and the pick look through.
+    const Transform& shown = *transformOfNode(findNode("tr:camera"));
+    const auto framesOf = [&](const std::string& stem, double rate) {
+        framesPerSecond = rate;
+        putAt({kStart});
+        engine.execute(stem + "_down");
+        run(2.5s); // past the gentle start
+        std::vector<Matrix4> frames;
+        for (int frame = 0; frame < rate; ++frame) {
+            this->frame();
+            frames.push_back(shown.matrix());
+            EXPECT_EQ(listenerMatrix(), frames.back());
+        }
+        engine.execute(stem + "_up");
+        for (int frame = 0; frame < rate; ++frame) {
+            this->frame();
+            frames.push_back(shown.matrix());
+        }
+        return frames;
+    };
+    const auto moved = [](const Matrix4& a, const Matrix4& b) {
+        return length(b.translation() - a.translation());
+    };
+    const auto turned = [](const Matrix4& a, const Matrix4& b) {
+        return std::atan2(length(cross(a.zAxis(), b.zAxis())), dot(a.zAxis(), b.zAxis()));
+    };
+
+    std::map<std::string, float> atSixty;
+    for (const double rate : {60, 50, 45, 40}) {
+        const auto frames = static_cast<std::size_t>(rate);
+        for (const auto& [stem, change] :
+             {std::pair{"step_forward", +moved}, std::pair{"rot_left", +turned}}) {
+            SCOPED_TRACE(testing::Message() << stem << " at " << rate << " frames a second");
+            const std::vector<Matrix4> seen = framesOf(stem, rate);
+            for (std::size_t frame = 2; frame < frames; ++frame) {
+                const float before = change(seen[frame - 2], seen[frame - 1]);
+                ASSERT_NEAR(change(seen[frame - 1], seen[frame]), before, before * 0.1f)
+                    << "held, frame " << frame;
+            }
+            // Let go, it slows down frame by frame.
+            for (std::size_t frame = frames + 1; frame < seen.size(); ++frame)
+                ASSERT_LE(change(seen[frame - 1], seen[frame]), change(seen[frame - 2], seen[frame - 1]))
+                    << "gliding, frame " << frame;
+
+            const float inASecond = change(seen.front(), seen[frames - 1]) * rate / (rate - 1);
+            const auto [reference, isNew] = atSixty.emplace(stem, inASecond);
+            EXPECT_NEAR(inASecond, reference->second, reference->second * 0.01f);
+        }
+
+        // A drag goes by the pointer, not by the clock: each frame shows the whole of its own move.
+        putAt({kStart});
+        play("move 800 600\ndown mbtn_1");
+        for (int frame = 0; frame < 10; ++frame) {
+            const Vec3 before = shown.matrix().translation();
+            play("move 810 600");
+            // 10 UI units, each 4 cm times the height factor, which is 8 at 70 m up.
+            ASSERT_NEAR(length(shown.matrix().translation() - before), 10 * 8 * 4, 0.1f)
+                << "a drag at " << rate << " frames a second";
+        }
+        play("up mbtn_1");
+    }
+}
+
 TEST_F(FreeCamera, DragsPanAndRotateWithThePointerHeldInPlace)
 {
     play("move 800 600\ndown mbtn_1\nmove 810 620");

@@ -36,6 +36,32 @@ TEST(Clicks, AreRefusedWhereATrainCountsOnThingsAsTheyAre)
     EXPECT_EQ(yard.onlooker.lastNotice.semaphore, yard.network.findSemaphore("sem1"));
 }
 
+// The signal at the far end of the points faces the other way, as a platform's exit signal does.
+TEST(Clicks, AreRefusedBeyondThePointsOnlyOnceAMovingTrainLooksThatFar)
+{
+    Layout yard;
+    addFork(yard);
+    yard.addSignal("sem0|railA|vyh1_pth1");
+    yard.addSignal("sem2|railMain|vyh1_pth1");
+    yard.load(kForkPortals);
+    yard.clickSignal("sem0");
+    const Train& train = yard.spawn("diesel", "railIn", "railOut");
+    ASSERT_TRUE(yard.runUntilStopped(train));
+    yard.run(3s);
+
+    Semaphore& beyond = *yard.network.findSemaphore("sem2");
+    yard.clickSignal("sem2");
+    EXPECT_FALSE(beyond.isOpen()) << "a train held at the points takes nothing beyond them";
+    yard.clickSignal("sem2");
+    ASSERT_TRUE(beyond.isOpen());
+
+    yard.clickSignal("sem0");
+    ASSERT_TRUE(yard.runUntil([&] { return beyond.wasPassed(); }, 20s));
+    ASSERT_LT(wagonX(train), 330) << "the train is still well short of the signal";
+    yard.clickSignal("sem2");
+    EXPECT_TRUE(beyond.isOpen()) << "the train may not be stopped on the points by it";
+}
+
 TEST(Routes, FollowTheSwitchesAndTheTrain)
 {
     Layout yard;

@@ -43,10 +43,11 @@ Vec3 Junction::deadEndPoint() const
 bool Junction::canPass(const RailSegment& from, const Train* train) const
 {
     int branchesLeft = kMostBranchesInARow;
-    return canPass(from, train, branchesLeft);
+    return canPass(from, train, branchesLeft, Crossing::Passes);
 }
 
-bool Junction::canPass(const RailSegment& from, const Train* train, int& branchesLeft) const
+bool Junction::canPass(const RailSegment& from, const Train* train, int& branchesLeft,
+                       Crossing crossing) const
 {
     if (!enabled_ || !train)
         return enabled_;
@@ -55,25 +56,27 @@ bool Junction::canPass(const RailSegment& from, const Train* train, int& branche
     if (to.isOccupied() && to.occupant() != train)
         return false;
 
-    // A train may not come to rest on points, so a branch is open only if its far end is too.
+    // A train may not come to rest on points, so a branch is open only if its far end is too. Looking
+    // there takes nothing from the player: the train may still be held where it stands.
     const bool beyondBody = train->isLeavingSegment();
     if (to.ownerSwitch() && beyondBody &&
-        (--branchesLeft < 0 || !nextPassableJunction(to, train, branchesLeft)))
+        (--branchesLeft < 0 || !nextPassableJunction(to, train, branchesLeft, Crossing::OnlyLooks)))
         return false;
     if (!train->mayEnter(to))
         return false;
 
     // A signal has no say over a train that is across it already.
-    return !beyondBody || sameTrainBothEnds() || passSemaphore(from);
+    return !beyondBody || sameTrainBothEnds() || passSemaphore(from, crossing);
 }
 
-bool Junction::passSemaphore(const RailSegment& from) const
+bool Junction::passSemaphore(const RailSegment& from, Crossing crossing) const
 {
     if (!semaphore_)
         return true;
     if (!semaphore_->isOpen() && semaphore_->guards(&from))
         return false;
-    semaphore_->setPassed(true);
+    if (crossing == Crossing::Passes)
+        semaphore_->setPassed(true);
     return true;
 }
 
@@ -88,14 +91,14 @@ Junction* Junction::nextJunction(const RailSegment& segment) const
 Junction* Junction::nextPassableJunction(const RailSegment& segment, const Train* train) const
 {
     int branchesLeft = kMostBranchesInARow;
-    return nextPassableJunction(segment, train, branchesLeft);
+    return nextPassableJunction(segment, train, branchesLeft, Crossing::Passes);
 }
 
-Junction* Junction::nextPassableJunction(const RailSegment& segment, const Train* train,
-                                         int& branchesLeft) const
+Junction* Junction::nextPassableJunction(const RailSegment& segment, const Train* train, int& branchesLeft,
+                                         Crossing crossing) const
 {
     for (Junction* other : segment.junctions())
-        if (!isWithin(*other, kSamePlaceDistanceSq) && other->canPass(segment, train, branchesLeft))
+        if (!isWithin(*other, kSamePlaceDistanceSq) && other->canPass(segment, train, branchesLeft, crossing))
             return other;
     return nullptr;
 }

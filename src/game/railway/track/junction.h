@@ -54,11 +54,16 @@ public:
     const Train* sameTrainBothEnds() const;
 
 private:
+    /// Whether the train is to cross, or the question only looks ahead on its behalf: then no signal
+    /// counts as passed.
+    enum class Crossing { Passes, OnlyLooks };
+
     Vec3 meetingPoint() const;
     Vec3 deadEndPoint() const;
-    bool canPass(const RailSegment& from, const Train* train, int& branchesLeft) const;
-    Junction* nextPassableJunction(const RailSegment& segment, const Train* train, int& branchesLeft) const;
-    bool passSemaphore(const RailSegment& from) const;
+    bool canPass(const RailSegment& from, const Train* train, int& branchesLeft, Crossing crossing) const;
+    Junction* nextPassableJunction(const RailSegment& segment, const Train* train, int& branchesLeft,
+                                   Crossing crossing) const;
+    bool passSemaphore(const RailSegment& from, Crossing crossing) const;
 
     std::array<RailSegment*, 2> ends_{};
     Vec4 point_{0, 0, 0, 1};
