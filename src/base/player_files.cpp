@@ -1,8 +1,17 @@
 #include "base/player_files.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace ferrovane {
+
+std::string accountName()
+{
+    const passwd* account = getpwuid(geteuid());
+    return account && account->pw_name ? account->pw_name : "";
+}
 
 std::string userFileName(std::string_view suffix, std::string user)
 {
@@ -12,6 +21,15 @@ std::string userFileName(std::string_view suffix, std::string user)
     std::ranges::replace_if(
         user, [](char c) { return c == '/' || c == '\\'; }, '_');
     return (user.empty() ? "ui" : user).append(suffix);
+}
+
+bool isPlayersFile(std::string_view name)
+{
+    if (name.ends_with(kSetAsideSuffix))
+        name.remove_suffix(kSetAsideSuffix.size());
+    return name.find_first_of("/\\") == std::string_view::npos &&
+           (name.ends_with(kSettingsSuffix) || name.ends_with(kScoresSuffix) || name == kTutorialStateFile ||
+            name == kEngineSettingsFile);
 }
 
 std::uint32_t levelNameHash(std::string_view packageName)

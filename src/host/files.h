@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/player_files.h"
+
 #include <cstddef>
 #include <span>
 #include <string>
@@ -29,19 +31,6 @@ protected:
 };
 
 enum class FileMode { Read = 0, Write = 1 };
-
-/// Whether a relative name is one of the player's own files: the settings, the scores and the tutorial's
-/// state of the game, the engine's own settings, and the copies of bad ones ("NAME.bad"). Such a file has no
-/// folder in its name.
-inline bool isPlayersFile(std::string_view name)
-{
-    constexpr std::string_view kSetAside = ".bad";
-    if (name.ends_with(kSetAside))
-        name.remove_suffix(kSetAside.size());
-    return name.find_first_of("/\\") == std::string_view::npos &&
-           (name.ends_with("_settings.dat") || name.ends_with("_scores.dat") || name == "tutorial.save" ||
-            name == "engine.cfg");
-}
 
 /// A path is a relative name or begins with dataRoot. The two folders are kept apart: one of the player's
 /// own files (isPlayersFile) is read from and written to the user's folder, and no file of the data root

@@ -6,9 +6,6 @@
 #include "packer/pack_error.h"
 #include "packer/source_files.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 namespace ferrovane::packer {
 
 namespace fs = std::filesystem;
@@ -16,12 +13,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kUnlockedKey = "UNLOCKED MAP=";
-
-std::string accountName()
-{
-    const passwd* account = getpwuid(geteuid());
-    return account && account->pw_name ? account->pw_name : "";
-}
 
 /// The lines of a settings file as UTF-8, without the one that opens levels.
 std::string otherSettings(const fs::path& file)
@@ -46,7 +37,7 @@ std::string otherSettings(const fs::path& file)
 
 fs::path openLevelsUpTo(const fs::path& userFolder, std::string_view package)
 {
-    const std::string name = userFileName("_settings.dat", accountName());
+    const std::string name = userFileName(kSettingsSuffix);
     const fs::path file = userFolder / name;
     std::string text = fs::exists(fs::symlink_status(file)) ? otherSettings(file) : "";
     text += std::string(kUnlockedKey) + std::to_string(levelNameHash(package)) + "\r\n";

@@ -1,5 +1,6 @@
 #include "engine/services/engine.h"
 
+#include "base/player_files.h"
 #include "base/text.h"
 #include "engine/scene/package.h"
 #include "engine/scene/queries.h"
@@ -10,7 +11,6 @@
 namespace ferrovane::engine {
 namespace {
 
-constexpr std::string_view kPreferencesFile = "engine.cfg";
 constexpr std::string_view kSensitivityKey = "mouse_sensitivity";
 constexpr std::string_view kMouseReverse = "v_mouse_reverse";
 
@@ -39,8 +39,8 @@ void Engine::disconnect()
 
 void Engine::loadPreferences()
 {
-    const std::optional<std::string> read = files_.read(kPreferencesFile);
-    keepsPreferences_ = !read && files_.exists(kPreferencesFile);
+    const std::optional<std::string> read = files_.read(kEngineSettingsFile);
+    keepsPreferences_ = !read && files_.exists(kEngineSettingsFile);
     const std::string text = read.value_or("");
     for (const std::string_view line : splitTokens("\n", text)) {
         const Arguments words(line);
@@ -55,7 +55,7 @@ void Engine::savePreferences()
 {
     if (keepsPreferences_)
         return;
-    HostFile* file = files_.open(kPreferencesFile, FileMode::Write);
+    HostFile* file = files_.open(kEngineSettingsFile, FileMode::Write);
     if (!file)
         return;
     file->writeLine(fmt::format("{} {}", kSensitivityKey, input_.mouseSensitivity()));

@@ -15,7 +15,6 @@ namespace ferrovane {
 namespace {
 
 constexpr std::string_view kScriptFile = "tutorial.dat";
-constexpr std::string_view kStateFile = "tutorial.save";
 constexpr std::size_t kStateLineBufferSize = 128;
 constexpr std::string_view kTrainingLevel = "level000.pkg";
 constexpr std::size_t kLongestQueue = 8;
@@ -186,9 +185,9 @@ void Tutorial::onEvent(const HostEvent& event)
 
 void Tutorial::loadState()
 {
-    File file(kStateFile);
-    keepsState_ = !mayReplacePlayersFile(static_cast<bool>(file), std::string(kStateFile), "tutorial state",
-                                         "progress");
+    File file(kTutorialStateFile);
+    keepsState_ = !mayReplacePlayersFile(static_cast<bool>(file), std::string(kTutorialStateFile),
+                                         "tutorial state", "progress");
     if (steps_.empty() || !file)
         return;
 
@@ -206,7 +205,7 @@ void Tutorial::saveState() const
 {
     if (steps_.empty() || keepsState_)
         return;
-    const File file(kStateFile, FileMode::Write);
+    const File file(kTutorialStateFile, FileMode::Write);
     if (!file)
         return;
 

@@ -140,7 +140,7 @@ void scrambleScoreBuffer(std::span<std::byte> body)
     swapMirrored(body, kSecondSwapStride);
 }
 
-ScoresFile::ScoresFile() : name_(userFileName("_scores.dat")) {}
+ScoresFile::ScoresFile() : name_(userFileName(kScoresSuffix)) {}
 
 bool ScoresFile::loadScores(std::span<LevelRecord> levels)
 {

@@ -4,7 +4,7 @@
 
 namespace ferrovane {
 
-SettingsFile::SettingsFile() : KeyValueFile(userFileName("_settings.dat")) {}
+SettingsFile::SettingsFile() : KeyValueFile(userFileName(kSettingsSuffix)) {}
 
 void SettingsFile::load()
 {

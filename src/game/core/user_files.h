@@ -1,15 +1,10 @@
 #pragma once
 
 #include "base/player_files.h"
-#include "game/core/platform.h"
+
+#include <string>
 
 namespace ferrovane {
-
-/// Of the account that runs the game.
-inline std::string userFileName(std::string_view suffix)
-{
-    return userFileName(suffix, userName());
-}
 
 /// Whether the player's file of that name could be read, else whether it was missing. One that is there but
 /// could not be read is logged as kept: it must not be replaced, and so what this run changes in it is lost.

@@ -1,5 +1,6 @@
 #include "game/core/key_value_file.h"
 #include "game/core/log.h"
+#include "game/core/platform.h"
 #include "game/core/settings_file.h"
 #include "game/core/ui_strings.h"
 #include "game/core/user_files.h"
@@ -92,7 +93,7 @@ TEST(SettingsFile, KeepsWhatItDoesNotKnowFromRunToRun)
 
 TEST(UserFiles, AreNamedAfterTheAccountAndStayInTheirFolder)
 {
-    EXPECT_EQ(userName() + "\n", runProgram({"id", "-un"}).output);
+    EXPECT_EQ(accountName() + "\n", runProgram({"id", "-un"}).output);
     EXPECT_EQ(userFileName("_scores.dat", ""), "ui_scores.dat");
     EXPECT_EQ(userFileName("_scores.dat", "../WORKS\\ann"), ".._WORKS_ann_scores.dat");
 }
