@@ -23,10 +23,23 @@ std::string userFileName(std::string_view suffix, std::string user)
     return (user.empty() ? "ui" : user).append(suffix);
 }
 
+std::string setAsideName(std::string_view name, int copy)
+{
+    std::string copied(name);
+    if (copy > 1)
+        copied += '.' + std::to_string(copy);
+    return copied.append(kSetAsideSuffix);
+}
+
 bool isPlayersFile(std::string_view name)
 {
-    if (name.ends_with(kSetAsideSuffix))
+    if (name.ends_with(kSetAsideSuffix)) {
         name.remove_suffix(kSetAsideSuffix.size());
+        // and the copy's number, if it has one
+        const std::size_t number = name.find_last_not_of("0123456789");
+        if (number != std::string_view::npos && number + 1 < name.size() && name[number] == '.')
+            name.remove_suffix(name.size() - number);
+    }
     return name.find_first_of("/\\") == std::string_view::npos &&
            (name.ends_with(kSettingsSuffix) || name.ends_with(kScoresSuffix) || name == kTutorialStateFile ||
             name == kEngineSettingsFile);

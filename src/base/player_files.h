@@ -16,7 +16,8 @@ inline constexpr std::string_view kScoresSuffix = "_scores.dat";
 inline constexpr std::string_view kTutorialStateFile = "tutorial.save";
 /// The engine's own: the mouse's sensitivity and direction.
 inline constexpr std::string_view kEngineSettingsFile = "engine.cfg";
-/// What the copy of a damaged file adds to its name.
+/// What the copy of a damaged file adds to its name. The first copy is "NAME.bad", later ones "NAME.2.bad",
+/// "NAME.3.bad" and so on, so that no copy ever takes an earlier one's place.
 inline constexpr std::string_view kSetAsideSuffix = ".bad";
 
 /// The name of the account that runs the program; empty when the system has none for it.
@@ -25,6 +26,9 @@ std::string accountName();
 /// The bare name of one of a player's own files: the account's name, or "ui" without one, and the suffix.
 /// Whatever the account is called, the name holds no folder.
 std::string userFileName(std::string_view suffix, std::string user = accountName());
+
+/// The name of the nth copy of a damaged file, counting from 1.
+std::string setAsideName(std::string_view name, int copy);
 
 /// Whether a relative name is one of the player's own files: the settings, the scores and the tutorial's
 /// state of the game, the engine's own settings, and the copies of damaged ones. Such a file has no folder in

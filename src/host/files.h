@@ -3,6 +3,7 @@
 #include "base/player_files.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,6 +48,10 @@ public:
     /// For one of the player's own files, whether anything at all stands in its place, so that a file that
     /// is there but cannot be read is told from one that is missing.
     virtual bool exists(std::string_view path) const = 0;
+    /// Copies one of the player's own files, one that was read and found damaged, beside it under the first
+    /// of its copies' names that is free (setAsideName), never more readable than the file itself. Answers
+    /// the copy's name; nothing when the whole file could not be copied, and then no copy is left.
+    virtual std::optional<std::string> setAside(std::string_view path) = 0;
     /// Ends in a slash.
     virtual const std::string& dataRoot() const = 0;
 

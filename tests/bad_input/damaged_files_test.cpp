@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -369,13 +370,22 @@ std::string settingsFile()
     return std::string(kByteOrderMark) + asBytes(widenString(text));
 }
 
-/// With one result for the first level, its text changed before the body is scrambled and summed.
-std::string scoresFile(const std::function<std::u16string(const std::u16string&)>& change =
-                           [](const std::u16string& text) { return text; })
+/// A level's record with one result of the player's in time attack.
+LevelRecord withResult(std::string_view package, std::u16string player)
 {
-    std::vector<LevelRecord> levels(1);
-    levels[0].hash = levelNameHash("level001.pkg");
-    levels[0].timeAttackScores.add({.score = 95000, .playerName = u"Ada", .own = true});
+    LevelRecord level{.hash = levelNameHash(package)};
+    level.timeAttackScores.add({.score = 95000, .playerName = std::move(player), .own = true});
+    return level;
+}
+
+using TextChange = std::function<std::u16string(const std::u16string&)>;
+
+/// The file of those records, its text changed before the body is scrambled and summed; by default one
+/// result for the first level.
+std::string scoresFile(
+    const TextChange& change = [](const std::u16string& text) { return text; },
+    std::vector<LevelRecord> levels = {withResult("level001.pkg", u"Ada")})
+{
     std::u16string body = change(formatScores(levels));
     body.resize(ScoresFile::kBodySize / sizeof(char16_t));
     std::ranges::replace(body, u'\n', u'\0');
@@ -479,6 +489,32 @@ TEST(StrayPlayerFiles, InTheDataRootNeverStandInForThePlayersOwn)
     EXPECT_THAT(user.read("engine.cfg"), StartsWith("mouse_sensitivity 1.5\nv_mouse_reverse 1\n"));
 }
 
+TEST(DataRootSwitch, CostsNoRecord)
+{
+    // Results in the first and the last level, and the last one's table first, as a hand-made file may have
+    // it.
+    const TempFolder whole;
+    whole.linkStarterData();
+    const TempFolder part;
+    part.linkStarterData();
+    std::filesystem::remove(part / "level003.pkg");
+    const TempFolder user;
+    user.write(settingsName(), settingsFile());
+    user.write(scoresName(),
+               scoresFile([](const std::u16string& text) { return text; },
+                          {withResult("level003.pkg", u"Cy"), withResult("training.pkg", u"Ada")}));
+
+    for (const TempFolder* data : {&part, &whole, &part, &whole}) {
+        const Outcome outcome = runGuarded(data->path(), user, playLevel(true));
+        EXPECT_EQ(outcome.status, 0) << outcome.log;
+        EXPECT_THAT(outcome.log, Not(HasSubstr("W/TKV scores file")));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user.path()), {}), 4)
+            << "no copy set aside";
+        EXPECT_THAT(scoresText(user.read(scoresName())),
+                    AllOf(HasSubstr(asBytes(u": Cy")), HasSubstr(asBytes(u": Ada"))));
+    }
+}
+
 TEST(DataFilesInTheUserFolder, AreNeverPlayed)
 {
     // In the data root, either would stop the game: the level fails its signature, the package is refused.
@@ -574,7 +610,7 @@ TEST(UnreadablePlayersFile, IsSaidAtOnceNeverReplacedAndFailsTheRun)
         EXPECT_THAT(outcome.output, ContainsRegex("label: [0-9]+:[0-9]+:[0-9]+"));
         EXPECT_TRUE(saidBefore(outcome, "cannot read '" + path + "'", "deinit")) << outcome.log;
         EXPECT_THAT(outcome.log, Not(HasSubstr("cannot write '" + path)));
-        EXPECT_THAT(outcome.lastLine(), StartsWith("ferrovane: cannot read '" + path + "'"));
+        EXPECT_THAT(outcome.lastLine(), StartsWith("ferrovane: cannot read '" + path + "': Is a directory"));
         EXPECT_EQ(files.user.read(name + "/inside"), "kept");
         EXPECT_FALSE(files.user.has(name + ".new"));
         if (name != "engine.cfg") {
@@ -586,17 +622,40 @@ TEST(UnreadablePlayersFile, IsSaidAtOnceNeverReplacedAndFailsTheRun)
 
 TEST(UnreadablePlayersFile, OfAnotherAccountIsNeverReplaced)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not keep root from reading a file";
-    for (const std::string& name : playersFiles()) {
+    // Permission bits do not keep root from reading a file, so root plays as an account of no rights, and the
+    // file is root's own.
+    constexpr uid_t kNobody = 65534;
+    const bool asRoot = geteuid() == 0;
+    const passwd* nobody = getpwuid(kNobody);
+    ASSERT_TRUE(!asRoot || nobody);
+    const std::string player = asRoot ? nobody->pw_name : accountName();
+    for (const std::string& name :
+         {std::string(kTutorialStateFile), userFileName(kScoresSuffix, player),
+          userFileName(kSettingsSuffix, player), std::string(kEngineSettingsFile)}) {
         SCOPED_TRACE(name);
         const KeptFiles files;
         files.user.write(name, "another account's");
-        std::filesystem::permissions(files.user / name, std::filesystem::perms::none);
+        const TempFolder folder;
+        folder.write("script", playLevel(true));
+        std::vector<std::string> words = headlessCommand(files.data.path(), files.user, folder / "script");
+        if (asRoot) {
+            for (const fs::path& path : {files.data.path(), folder.path()})
+                fs::permissions(path, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+            for (const auto& entry : fs::directory_iterator(files.user.path()))
+                ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
+            ASSERT_EQ(chown(files.user.path().c_str(), kNobody, kNobody), 0);
+            ASSERT_EQ(chown((files.user / name).c_str(), 0, 0), 0);
+            words.insert(words.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        }
+        fs::permissions(files.user / name, asRoot ? fs::perms::owner_read : fs::perms::none);
 
-        const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
-        std::filesystem::permissions(files.user / name, std::filesystem::perms::owner_read);
+        words.insert(words.begin(), {"timeout", "-s", "KILL", std::to_string(kWallClockLimit)});
+        const Outcome outcome = runProgram(words);
+        fs::permissions(files.user / name, fs::perms::owner_read);
         EXPECT_EQ(outcome.status, 1) << outcome.log;
+        EXPECT_THAT(outcome.output, ContainsRegex("label: [0-9]+:[0-9]+:[0-9]+"));
+        EXPECT_THAT(outcome.lastLine(), StartsWith("ferrovane: cannot read '" + (files.user / name).string() +
+                                                   "': Permission denied"));
         EXPECT_EQ(files.user.read(name), "another account's");
     }
 }

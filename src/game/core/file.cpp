@@ -40,6 +40,11 @@ bool fileExists(std::string_view path)
     return hostEngine().fileSystem().exists(path);
 }
 
+std::optional<std::string> setAsidePlayersFile(std::string_view path)
+{
+    return hostEngine().fileSystem().setAside(path);
+}
+
 const std::string& dataRoot()
 {
     return hostEngine().fileSystem().dataRoot();

@@ -29,6 +29,9 @@ private:
 
 bool fileExists(std::string_view path);
 
+/// Copies a damaged player's file beside it; the copy's name, or nothing when it could not be made.
+std::optional<std::string> setAsidePlayersFile(std::string_view path);
+
 /// Ends in a slash.
 const std::string& dataRoot();
 

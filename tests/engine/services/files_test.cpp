@@ -99,6 +99,46 @@ TEST_F(HostFiles, TheOldFileStaysUntilTheNewOneIsWholeOnTheDisk)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user.path()), {}), 1);
 }
 
+TEST_F(HostFiles, SetADamagedFileAsideUnderANameOfItsOwnAndNoMoreReadable)
+{
+    namespace fs = std::filesystem;
+    constexpr fs::perms kPrivate = fs::perms::owner_read | fs::perms::owner_write;
+    // A link, such as another account may find in a folder that it can write, to a private file.
+    const TempFolder elsewhere;
+    elsewhere.write("private", "first");
+    fs::permissions(elsewhere / "private", kPrivate);
+    fs::create_symlink(elsewhere / "private", user / "ann_scores.dat");
+    // A name taken by a link to where the copy must not go.
+    fs::create_symlink(elsewhere / "trap", user / "ann_scores.dat.2.bad");
+
+    FileSystem& files = engine.fileSystem();
+    EXPECT_EQ(files.setAside("ann_scores.dat"), "ann_scores.dat.bad");
+    elsewhere.write("private", "second");
+    fs::permissions(elsewhere / "private", kPrivate);
+    EXPECT_EQ(files.setAside("ann_scores.dat"), "ann_scores.dat.3.bad");
+    EXPECT_EQ(user.read("ann_scores.dat.bad"), "first");
+    EXPECT_EQ(user.read("ann_scores.dat.3.bad"), "second");
+    EXPECT_FALSE(elsewhere.has("trap"));
+    for (const char* copy : {"ann_scores.dat.bad", "ann_scores.dat.3.bad"}) {
+        EXPECT_EQ(fs::symlink_status(user / copy).type(), fs::file_type::regular) << copy;
+        EXPECT_EQ(fs::status(user / copy).permissions(), kPrivate) << copy;
+        EXPECT_EQ(File(copy).readLine(16), user.read(copy)) << "a copy is read as the player's own";
+    }
+
+    // Only a player's file that is there is copied; nothing is left of a copy that failed.
+    user.write("tutorial.save", std::string(3000, 'x'));
+    EXPECT_FALSE(files.setAside("engine.cfg"));
+    EXPECT_FALSE(files.setAside(dataRoot() + "keys.sc"));
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit unlimited{};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    const rlimit diskFull{1000, unlimited.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &diskFull);
+    EXPECT_FALSE(files.setAside("tutorial.save"));
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    EXPECT_FALSE(user.has("tutorial.save.bad"));
+}
+
 TEST_F(HostFiles, AMissingOrBrokenTextureIsLoggedOnceAndLeavesTheSizeAlone)
 {
     data.writeTexture("ui/tile", 32, 16);
