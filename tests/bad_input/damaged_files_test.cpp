@@ -443,9 +443,18 @@ TEST_P(DamagedUserFile, IsNeverLost)
     const Outcome outcome = runGuarded(data.path(), user, playLevel(true));
     expectPlayOrAClearMessage(outcome);
     EXPECT_TRUE(user.has(damage.file));
-    // Every such damage to the scores is found, and the file is put aside before the game may replace it.
-    if (damage.file == scoresName()) {
-        EXPECT_EQ(user.read(scoresName() + ".bad"), damaged);
+    // Every such damage to the scores is found, and the file is put aside before the game may replace it; so
+    // is every damage to the other files that leaves its mark in their text: a cut, an end, a long line.
+    const bool mustBeFound = damage.file == scoresName() || damage.mutation == Mutation::Truncated ||
+                             damage.mutation == Mutation::Emptied ||
+                             damage.mutation == Mutation::OverlongLines;
+    EXPECT_EQ(user.has(damage.file + ".bad"), mustBeFound || user.has(damage.file + ".bad")) << outcome.log;
+    if (mustBeFound) {
+        EXPECT_THAT(outcome.log, HasSubstr("'" + damage.file + "' "));
+        EXPECT_THAT(outcome.log, HasSubstr("; it was copied to '" + damage.file + ".bad'"));
+    }
+    if (user.has(damage.file + ".bad")) {
+        EXPECT_EQ(user.read(damage.file + ".bad"), damaged);
     }
 }
 
@@ -579,6 +588,51 @@ struct KeptFiles {
     TempFolder data;
     TempFolder user;
 };
+
+enum class Encoding { Utf8, Utf8Marked, Utf16, Utf16BigEndian };
+
+/// UTF-8 text as an editor saves it in that encoding.
+std::string encoded(std::string_view utf8, Encoding encoding)
+{
+    if (encoding == Encoding::Utf8)
+        return std::string(utf8);
+    if (encoding == Encoding::Utf8Marked)
+        return "\xEF\xBB\xBF" + std::string(utf8);
+    std::string bytes = std::string(kByteOrderMark) + asBytes(decodeUtf8(utf8));
+    if (encoding == Encoding::Utf16BigEndian)
+        for (std::size_t i = 0; i < bytes.size(); i += 2)
+            std::swap(bytes[i], bytes[i + 1]);
+    return bytes;
+}
+
+TEST(PlayersFileInAnotherEncoding, IsReadAsTheSameText)
+{
+    const std::string unlocked = "UNLOCKED MAP=" + std::to_string(levelNameHash("level003.pkg"));
+    const std::string settings = "PLAYER NAME=Zo\u00EB\r\n" + unlocked + "\r\nVOLUME=21\r\n";
+    for (const Encoding encoding : {Encoding::Utf8, Encoding::Utf8Marked, Encoding::Utf16BigEndian}) {
+        SCOPED_TRACE(static_cast<int>(encoding));
+        const KeptFiles files;
+        files.user.write(settingsName(), encoded(settings, encoding));
+        files.user.write("tutorial.save", encoded("0\n", encoding));
+        files.user.write("engine.cfg", encoded("mouse_sensitivity 1.5\nv_mouse_reverse 1\n", encoding));
+
+        const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
+        EXPECT_EQ(outcome.status, 0) << outcome.log;
+        EXPECT_THAT(outcome.log, Not(HasSubstr("copied to")));
+        EXPECT_THAT(files.user.read(settingsName()),
+                    AllOf(HasSubstr(asBytes(u"PLAYER NAME=Zo\u00EB\r\n")),
+                          HasSubstr(asBytes(widenString(unlocked))), HasSubstr(asBytes(u"VOLUME=21"))));
+        EXPECT_EQ(files.user.read("tutorial.save").substr(0, 2), "0\n"); // the tutorial stays off
+        EXPECT_THAT(files.user.read("engine.cfg"), StartsWith("mouse_sensitivity 1.5\nv_mouse_reverse 1\n"));
+    }
+    // And the game's own encoding for the files that it writes in plain text.
+    const KeptFiles files;
+    files.user.write("tutorial.save", encoded("0\n", Encoding::Utf16));
+    files.user.write("engine.cfg", encoded("mouse_sensitivity 1.5\n", Encoding::Utf16));
+    const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
+    EXPECT_EQ(files.user.read("tutorial.save").substr(0, 2), "0\n");
+    EXPECT_THAT(files.user.read("engine.cfg"), StartsWith("mouse_sensitivity 1.5\n"));
+}
 
 /// Whether the log has the text before the line that is the mark.
 bool saidBefore(const Outcome& outcome, std::string_view text, std::string_view mark)

@@ -30,6 +30,12 @@ std::optional<std::u16string> File::readLineWide(std::size_t bufferSize)
     return readWith(&HostFile::readLineWide, *file_, bufferSize);
 }
 
+TextLines File::textLines(std::size_t longestLine) const
+{
+    return TextLines([file = file_.get()](std::span<std::byte> buffer) { return file->read(buffer); },
+                     longestLine);
+}
+
 void File::Closer::operator()(HostFile* file) const
 {
     hostEngine().fileSystem().close(file);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/text_lines.h"
 #include "host/files.h"
 
 #include <memory>
@@ -18,6 +19,8 @@ public:
     // The next line, read through a buffer of that size with its terminator; nothing at the file's end.
     std::optional<std::string> readLine(std::size_t bufferSize);
     std::optional<std::u16string> readLineWide(std::size_t bufferSize);
+    /// The lines of a player's file, in whichever common encoding it was saved; the file must outlive them.
+    TextLines textLines(std::size_t longestLine) const;
 
 private:
     struct Closer {

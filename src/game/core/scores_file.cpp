@@ -75,8 +75,6 @@ ScoresFault readScores(const std::string& name, std::span<LevelRecord> levels,
 const char* describe(ScoresFault fault)
 {
     switch (fault) {
-    case ScoresFault::Unreadable:
-        return "cannot be opened";
     case ScoresFault::Truncated:
         return "is cut short";
     case ScoresFault::Checksum:
@@ -111,13 +109,9 @@ bool ScoresFile::loadScores(std::span<LevelRecord> levels)
     if (fault == ScoresFault::None)
         return mayReplace_ = true;
 
-    const std::optional<std::string> backup =
-        fault != ScoresFault::Unreadable ? setAsidePlayersFile(name_) : std::nullopt;
-    mayReplace_ = backup.has_value();
-    const std::string outcome = mayReplace_ ? "it was copied to '" + *backup + "'"
-                                            : "it stays, and this run's scores will not be saved";
-    logMessage(LogKind::Message, "W/TKV scores file '%s' %s; %s", name_.c_str(), describe(fault),
-               outcome.c_str());
+    mayReplace_ = fault == ScoresFault::Unreadable
+                      ? mayReplacePlayersFile(false, name_, "scores file", "scores")
+                      : setAsideDamagedFile(name_, "scores file", describe(fault), "scores");
     return false;
 }
 

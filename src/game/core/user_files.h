@@ -10,4 +10,8 @@ namespace ferrovane {
 /// could not be read is logged as kept: it must not be replaced, and so what this run changes in it is lost.
 bool mayReplacePlayersFile(bool wasRead, const std::string& name, const char* what, const char* lost);
 
+/// Whether a player's file that was read and found damaged (the fault says how, as "is cut short") may be
+/// replaced: only once its copy is made beside it. Either way the log says so.
+bool setAsideDamagedFile(const std::string& name, const char* what, const char* fault, const char* lost);
+
 } // namespace ferrovane
