@@ -1,4 +1,5 @@
 #include "game/core/file.h"
+#include "support/memory.h"
 #include "support/test_host.h"
 
 #include <gmock/gmock.h>
@@ -137,6 +138,22 @@ TEST_F(HostFiles, SetADamagedFileAsideUnderANameOfItsOwnAndNoMoreReadable)
     EXPECT_FALSE(files.setAside("tutorial.save"));
     setrlimit(RLIMIT_FSIZE, &unlimited);
     EXPECT_FALSE(user.has("tutorial.save.bad"));
+}
+
+TEST_F(HostFiles, AHugeEngineSettingsFileIsReadAsItComesFromTheDisk)
+{
+    // Its first line, and then a hole in the disk, which reads as zeros and which a reader that holds the
+    // file keeps in memory page by page.
+    constexpr std::uintmax_t kSize = 96 << 20;
+    user.write("engine.cfg", "mouse_sensitivity 2.5\n");
+    std::filesystem::resize_file(user / "engine.cfg", kSize);
+
+    EXPECT_LT(peakGrowthOf([this] { engine.loadPreferences(); }), 4 << 20);
+    EXPECT_EQ(engine.input().mouseSensitivity(), 2.5f);
+    EXPECT_EQ(
+        logged("engine settings 'engine.cfg' has a line that is too long; it was copied to 'engine.cfg.bad'"),
+        1);
+    EXPECT_EQ(std::filesystem::file_size(user / "engine.cfg.bad"), kSize);
 }
 
 TEST_F(HostFiles, AMissingOrBrokenTextureIsLoggedOnceAndLeavesTheSizeAlone)

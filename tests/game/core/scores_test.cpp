@@ -1,5 +1,6 @@
 #include "base/crc32.h"
 #include "game/core/scores_file.h"
+#include "support/memory.h"
 #include "support/test_host.h"
 
 #include <gmock/gmock.h>
@@ -176,32 +177,6 @@ TEST_F(Scores, OfALevelThatIsNotInstalledAreCarriedOnUntilItIsAgain)
     EXPECT_EQ(more[0].freeRunScores.entries().at(0).playerName, u"d");
     EXPECT_EQ(more[2].timeAttackScores.entries().at(0).playerName, u"b");
     EXPECT_EQ(more[3].checkPointScores.entries().at(0).playerName, u"c");
-}
-
-/// A figure of the process's memory from /proc/self/status, in bytes; -1 when there is none.
-long long memoryFigure(std::string_view key)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with(key))
-            return std::stoll(line.substr(key.size())) * 1024;
-    return -1;
-}
-
-/// How far the memory that the process holds rose above where it stood while the call ran.
-long long peakGrowthOf(const std::function<void()>& call)
-{
-    {
-        std::ofstream clear("/proc/self/clear_refs");
-        clear << "5"; // the peak starts again from here
-        clear.flush();
-        EXPECT_TRUE(clear) << "the peak of the process's memory cannot be reset";
-    }
-    const long long before = memoryFigure("VmRSS:");
-    call();
-    const long long peak = memoryFigure("VmHWM:");
-    EXPECT_TRUE(before > 0 && peak > 0) << "the process's memory cannot be read";
-    return peak - before;
 }
 
 TEST_F(Scores, AFileOfAQuarterGigabyteAndMoreIsCopiedAsideWholeThroughSmallBlocks)
