@@ -15,9 +15,15 @@ std::string accountName()
 
 std::string userFileName(std::string_view suffix, std::string user)
 {
-    // A file name has 255 bytes, and the suffixes need their share of them.
+    // A file name has 255 bytes, and the suffixes need their share of them. The cut goes between two
+    // characters, not through the bytes of one: a UTF-8 character has at most three that continue it.
     constexpr std::size_t kLongestUser = 200;
-    user.resize(std::min(user.size(), kLongestUser));
+    constexpr std::size_t kMostContinuing = 3;
+    const auto continues = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; };
+    std::size_t cut = std::min(user.size(), kLongestUser);
+    for (std::size_t back = 0; cut < user.size() && back < kMostContinuing && continues(user[cut]); ++back)
+        --cut;
+    user.resize(cut);
     std::ranges::replace_if(
         user, [](char c) { return c == '/' || c == '\\'; }, '_');
     return (user.empty() ? "ui" : user).append(suffix);

@@ -378,6 +378,17 @@ LevelRecord withResult(std::string_view package, std::u16string player)
     return level;
 }
 
+/// A scores file of that text, whose lines end in line feeds, each of which turns into a zero as the game
+/// writes it; then scrambled and summed.
+std::string sealedScores(std::u16string body)
+{
+    body.resize(ScoresFile::kBodySize / sizeof(char16_t));
+    std::ranges::replace(body, u'\n', u'\0');
+    scrambleScoreBuffer(std::as_writable_bytes(std::span(body)));
+    const std::uint32_t crc = crc32Buffer(std::as_bytes(std::span(body)));
+    return std::string(reinterpret_cast<const char*>(&crc), sizeof crc) + asBytes(body);
+}
+
 using TextChange = std::function<std::u16string(const std::u16string&)>;
 
 /// The file of those records, its text changed before the body is scrambled and summed; by default one
@@ -386,12 +397,7 @@ std::string scoresFile(
     const TextChange& change = [](const std::u16string& text) { return text; },
     std::vector<LevelRecord> levels = {withResult("level001.pkg", u"Ada")})
 {
-    std::u16string body = change(formatScores(levels));
-    body.resize(ScoresFile::kBodySize / sizeof(char16_t));
-    std::ranges::replace(body, u'\n', u'\0');
-    scrambleScoreBuffer(std::as_writable_bytes(std::span(body)));
-    const std::uint32_t crc = crc32Buffer(std::as_bytes(std::span(body)));
-    return std::string(reinterpret_cast<const char*>(&crc), sizeof crc) + asBytes(body);
+    return sealedScores(change(formatScores(levels)));
 }
 
 /// A truncated or emptied scores file is damaged as a whole; any other damage is to its text, which is
@@ -632,6 +638,29 @@ TEST(PlayersFileInAnotherEncoding, IsReadAsTheSameText)
     const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
     EXPECT_EQ(files.user.read("tutorial.save").substr(0, 2), "0\n");
     EXPECT_THAT(files.user.read("engine.cfg"), StartsWith("mouse_sensitivity 1.5\n"));
+}
+
+TEST(APlayersNameWithALineFeed, IsWrittenBackOnOneLine)
+{
+    // Only a hand-made file can hold one, put in after the game's line feeds have become zeros; the game
+    // reads it as part of the name.
+    const KeptFiles files;
+    std::u16string body = asWide(std::string_view(scoresFile()).substr(sizeof(std::uint32_t)));
+    scrambleScoreBuffer(std::as_writable_bytes(std::span(body)));
+    body.replace(body.find(u"Ada"), 3, u"Ad\na").resize(ScoresFile::kBodySize / sizeof(char16_t));
+    scrambleScoreBuffer(std::as_writable_bytes(std::span(body)));
+    const std::uint32_t crc = crc32Buffer(std::as_bytes(std::span(body)));
+    files.user.write(scoresName(),
+                     std::string(reinterpret_cast<const char*>(&crc), sizeof crc) + asBytes(body));
+    for (int run = 0; run < 2; ++run) {
+        const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(false));
+        EXPECT_EQ(outcome.status, 0) << outcome.log;
+        EXPECT_THAT(outcome.log, Not(HasSubstr("W/TKV scores file"))) << run;
+        EXPECT_THAT(scoresText(files.user.read(scoresName())),
+                    HasSubstr(asBytes(std::u16string_view(u"NCTR : Ad a\0CH ", 15))))
+            << run;
+    }
+    EXPECT_FALSE(files.user.has(scoresName() + ".bad"));
 }
 
 /// Whether the log has the text before the line that is the mark.

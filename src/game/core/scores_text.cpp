@@ -46,7 +46,10 @@ std::u16string formatEntry(const ScoreEntry& entry, const TableKind& kind)
     fields += formatString("%d %d %u %s %s : ", entry.flag, entry.own, entry.fingerprint,
                            codeOr(entry.wagonsetCode, kDefaultWagonset).c_str(),
                            codeOr(entry.code, kNoCode).c_str());
-    return widenString(fields) + entry.playerName + u'\n';
+    // A line feed would end the line inside the name; only a hand-made file can have put one there.
+    std::u16string name = entry.playerName;
+    std::ranges::replace(name, u'\n', u' ');
+    return widenString(fields) + name + u'\n';
 }
 
 /// Takes the first line off a text and hands out its words. One that is not as expected spoils the line.

@@ -96,6 +96,13 @@ TEST(UserFiles, AreNamedAfterTheAccountAndStayInTheirFolder)
     EXPECT_EQ(accountName() + "\n", runProgram({"id", "-un"}).output);
     EXPECT_EQ(userFileName("_scores.dat", ""), "ui_scores.dat");
     EXPECT_EQ(userFileName("_scores.dat", "../WORKS\\ann"), ".._WORKS_ann_scores.dat");
+    // Long names are cut to 200 bytes, but never through a character.
+    std::string euros;
+    for (int i = 0; i < 100; ++i)
+        euros += "\u20AC";
+    const std::string cut = userFileName("_scores.dat", euros);
+    EXPECT_EQ(cut, euros.substr(0, 66 * 3) + "_scores.dat");
+    EXPECT_EQ(userFileName("", std::string(300, 'a')), std::string(200, 'a'));
 }
 
 TEST(ListFiles, MatchesFilesOnlyAndTakesTheFolderLiterally)
