@@ -314,7 +314,7 @@ std::optional<std::string> Files::setAside(std::string_view path)
     const std::optional<std::string> place = resolve(path);
     if (!isPlayers(path) || !place)
         return std::nullopt;
-    const int source = ::open(place->c_str(), O_RDONLY | O_CLOEXEC);
+    const int source = ::open(place->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); // a pipe must not hang it
     struct stat status {};
     if (source < 0 || ::fstat(source, &status) != 0 || !S_ISREG(status.st_mode)) {
         if (source >= 0)
