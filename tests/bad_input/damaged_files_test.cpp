@@ -530,6 +530,22 @@ TEST(DataRootSwitch, CostsNoRecord)
     }
 }
 
+TEST(DamagedScores, AreEachCopiedToANameOfTheirOwn)
+{
+    const TempFolder data;
+    data.linkStarterData();
+    const TempFolder user;
+    const std::string damages[] = {"cut", mutateText(scoresFile(), Mutation::Truncated)};
+    for (const std::string& damaged : damages) {
+        user.write(scoresName(), damaged);
+        const Outcome outcome = runGuarded(data.path(), user, playLevel(true));
+        EXPECT_EQ(outcome.status, 0) << outcome.log;
+    }
+    EXPECT_EQ(user.read(scoresName() + ".bad"), damages[0]);
+    EXPECT_EQ(user.read(scoresName() + ".2.bad"), damages[1]);
+    EXPECT_EQ(user.read(scoresName()).size(), 65540u);
+}
+
 TEST(DataFilesInTheUserFolder, AreNeverPlayed)
 {
     // In the data root, either would stop the game: the level fails its signature, the package is refused.
