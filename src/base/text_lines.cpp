@@ -156,9 +156,8 @@ std::optional<std::u16string> TextLines::nextUtf16()
 std::u16string TextLines::decodeUtf8Line(const std::string& bytes)
 {
     std::u16string line = decodeUtf8(bytes);
-    if (encodeUtf8(line) != bytes)
-        note(TextFault::NotText);
-    return line;
+    // What is not UTF-8 became replacement characters, and so no longer holds what was written.
+    return encodeUtf8(line) == bytes ? line : std::u16string(1, u'\0');
 }
 
 std::u16string TextLines::finish(std::u16string line, bool ended)
@@ -169,8 +168,10 @@ std::u16string TextLines::finish(std::u16string line, bool ended)
         note(TextFault::LongLine);
         line.resize(longestLine_);
     }
-    if (holdsWhatNoTextHolds(line))
+    if (holdsWhatNoTextHolds(line)) {
         note(TextFault::NotText);
+        line.clear(); // whatever it holds was never written as text
+    }
     if (!ended)
         note(TextFault::CutShort);
     return line;

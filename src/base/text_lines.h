@@ -27,7 +27,7 @@ public:
     /// What a line holds beyond that many units is dropped.
     TextLines(Source source, std::size_t longestLine);
 
-    /// The next line, without its end; nothing past the last.
+    /// The next line, without its end; nothing past the last. A line that is no text comes out empty.
     std::optional<std::u16string> next();
 
     /// The first fault met so far. A reader that finds a line it cannot take says so with markMalformed.
@@ -42,7 +42,7 @@ private:
     std::optional<std::byte> takeByte();
     std::optional<std::u16string> nextUtf8();
     std::optional<std::u16string> nextUtf16();
-    /// Notes bytes that are no UTF-8.
+    /// A zero in the place of a line that is no UTF-8.
     std::u16string decodeUtf8Line(const std::string& bytes);
     /// Without its CR, cut to the longest line, and checked for what no text holds.
     std::u16string finish(std::u16string line, bool ended);

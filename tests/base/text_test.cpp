@@ -110,9 +110,9 @@ TEST(TextLines, ComeInAnyCommonEncodingAndSayWhatKeepsThemFromBeingText)
         {"", {}, Empty},
         {"a\nb", {u"a", u"b"}, CutShort},
         {utf16Ab.substr(0, 11), {u"a", u"b"}, CutShort},
-        {std::string(6, '\0'), {std::u16string(6, u'\0')}, NotText},
-        {"a\n\xC3(\n", {u"a", u"\uFFFD("}, NotText},
-        {std::string("\xFF\xFE\x00\xDC\n\0", 6), {u"\xDC00"}, NotText},
+        {std::string(6, '\0'), {u""}, NotText},
+        {"a\n\xC3(\nb\n", {u"a", u"", u"b"}, NotText},
+        {std::string("\xFF\xFE\x00\xDC\n\0", 6), {u""}, NotText},
         {std::string(9, 'x') + "\nb\n", {u"xxxxxxxx", u"b"}, LongLine},
     };
     for (const auto& [bytes, lines, fault] : cases) {

@@ -74,6 +74,24 @@ TEST(KeyValueFile, TypedValues)
     EXPECT_EQ(file.getInt("absent"), std::nullopt);
 }
 
+TEST(SettingsFile, TakesNothingThatIsNoTextFromADamagedFile)
+{
+    // The game's own encoding with its mark lost, so that every other byte is a zero.
+    TestHost host;
+    SettingsFile settings;
+    const std::u16string lost = u"FOG=1\r\nVOLUME=7\r\n";
+    host.user.write(settings.name(),
+                    std::string(reinterpret_cast<const char*>(lost.data()), lost.size() * 2));
+    settings.load();
+    EXPECT_EQ(host.logged("holds bytes that are no text; it was copied to '" + settings.name() + ".bad'"), 1);
+    settings.setSettingInt("RES_W", 800);
+    settings.save();
+
+    const std::u16string saved = u"\uFEFFRES_W=800\r\n";
+    EXPECT_EQ(host.user.read(settings.name()),
+              std::string(reinterpret_cast<const char*>(saved.data()), saved.size() * 2));
+}
+
 TEST(SettingsFile, KeepsWhatItDoesNotKnowFromRunToRun)
 {
     TestHost host;
