@@ -6,9 +6,34 @@
 
 namespace ferrovane {
 
+// The player's own files, the only files of the user's folder. Their names are spelled here alone, for the
+// game, the engine and the packer.
+
+/// The settings and the scores carry the account's name in front of these.
+inline constexpr std::string_view kSettingsSuffix = "_settings.dat";
+inline constexpr std::string_view kScoresSuffix = "_scores.dat";
+/// Which lessons of the tutorial are done.
+inline constexpr std::string_view kTutorialStateFile = "tutorial.save";
+/// The engine's own: the mouse's sensitivity and direction.
+inline constexpr std::string_view kEngineSettingsFile = "engine.cfg";
+/// What the copy of a damaged file adds to its name. The first copy is "NAME.bad", later ones "NAME.2.bad",
+/// "NAME.3.bad" and so on, so that no copy ever takes an earlier one's place.
+inline constexpr std::string_view kSetAsideSuffix = ".bad";
+
+/// The name of the account that runs the program; empty when the system has none for it.
+std::string accountName();
+
 /// The bare name of one of a player's own files: the account's name, or "ui" without one, and the suffix.
 /// Whatever the account is called, the name holds no folder.
-std::string userFileName(std::string_view suffix, std::string user);
+std::string userFileName(std::string_view suffix, std::string user = accountName());
+
+/// The name of the nth copy of a damaged file, counting from 1.
+std::string setAsideName(std::string_view name, int copy);
+
+/// Whether a relative name is one of the player's own files: the settings, the scores and the tutorial's
+/// state of the game, the engine's own settings, and the copies of damaged ones. Such a file has no folder in
+/// its name.
+bool isPlayersFile(std::string_view name);
 
 /// The number by which the player's settings name a level ("level001.pkg").
 std::uint32_t levelNameHash(std::string_view packageName);

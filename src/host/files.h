@@ -1,6 +1,9 @@
 #pragma once
 
+#include "base/player_files.h"
+
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,19 +33,6 @@ protected:
 
 enum class FileMode { Read = 0, Write = 1 };
 
-/// Whether a relative name is one of the player's own files: the settings, the scores and the tutorial's
-/// state of the game, the engine's own settings, and the copies of bad ones ("NAME.bad"). Such a file has no
-/// folder in its name.
-inline bool isPlayersFile(std::string_view name)
-{
-    constexpr std::string_view kSetAside = ".bad";
-    if (name.ends_with(kSetAside))
-        name.remove_suffix(kSetAside.size());
-    return name.find_first_of("/\\") == std::string_view::npos &&
-           (name.ends_with("_settings.dat") || name.ends_with("_scores.dat") || name == "tutorial.save" ||
-            name == "engine.cfg");
-}
-
 /// A path is a relative name or begins with dataRoot. The two folders are kept apart: one of the player's
 /// own files (isPlayersFile) is read from and written to the user's folder, and no file of the data root
 /// ever stands in for it, whether or not the player has one yet; every other relative name is a data file,
@@ -61,6 +51,10 @@ public:
     /// For one of the player's own files, whether anything at all stands in its place, so that a file that
     /// is there but cannot be read is told from one that is missing.
     virtual bool exists(std::string_view path) const = 0;
+    /// Copies one of the player's own files, one that was read and found damaged, beside it under the first
+    /// of its copies' names that is free (setAsideName), never more readable than the file itself. Answers
+    /// the copy's name; nothing when the whole file could not be copied, and then no copy is left.
+    virtual std::optional<std::string> setAside(std::string_view path) = 0;
     /// Ends in a slash.
     virtual const std::string& dataRoot() const = 0;
 

@@ -2,12 +2,16 @@
 
 #include "base/player_files.h"
 #include "base/text.h"
+#include "base/text_lines.h"
 #include "packer/data_root.h"
 #include "packer/pack_error.h"
 #include "packer/source_files.h"
 
-#include <pwd.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace ferrovane::packer {
 
@@ -17,35 +21,40 @@ namespace {
 
 constexpr std::string_view kUnlockedKey = "UNLOCKED MAP=";
 
-std::string accountName()
-{
-    const passwd* account = getpwuid(geteuid());
-    return account && account->pw_name ? account->pw_name : "";
-}
-
-/// The lines of a settings file as UTF-8, without the one that opens levels.
+/// The lines of a settings file as UTF-8, without the one that opens levels. The file may be in any encoding
+/// that the game reads; one that the game would find damaged is left alone.
 std::string otherSettings(const fs::path& file)
 {
+    // As long as the game's longest.
+    constexpr std::size_t kLongestLine = 1024;
     const std::string bytes = readFile(file);
-    std::u16string units;
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-        units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                       static_cast<unsigned char>(bytes[i + 1]) << 8);
+    std::size_t position = 0;
+    TextLines lines(
+        [&](std::span<std::byte> buffer) {
+            const std::size_t size = std::min(buffer.size(), bytes.size() - position);
+            std::memcpy(buffer.data(), bytes.data() + position, size);
+            position += size;
+            return size;
+        },
+        kLongestLine);
     std::string kept;
-    const std::string text = encodeUtf8(units);
-    for (std::string_view line : splitLines(text)) {
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        if (!line.empty() && !line.starts_with(kUnlockedKey))
-            kept.append(line).append("\r\n");
+    while (const std::optional<std::u16string> line = lines.next()) {
+        const std::string text = encodeUtf8(*line);
+        const std::size_t split = text.find('=');
+        if (!text.empty() && (split == std::string::npos || split == 0))
+            lines.markMalformed();
+        if (!text.empty() && !text.starts_with(kUnlockedKey))
+            kept.append(text).append("\r\n");
     }
+    if (lines.fault() != TextFault::None)
+        throw PackError({file}, std::string(describeTextFault(lines.fault())) + "; it is left as it is");
     return kept;
 }
 
 } // namespace
 
 OpenedLevels::OpenedLevels(const fs::path& userFolder, std::string_view package)
-    : folder_(userFolder), name_(userFileName("_settings.dat", accountName()))
+    : folder_(userFolder), name_(userFileName(kSettingsSuffix))
 {
     const fs::path file = folder_ / name_;
     text_ = fs::exists(fs::symlink_status(file)) ? otherSettings(file) : "";
@@ -54,9 +63,10 @@ OpenedLevels::OpenedLevels(const fs::path& userFolder, std::string_view package)
 
 fs::path OpenedLevels::write() const
 {
-    // The player's file is replaced only by one that was written whole, and never through a link.
+    // The player's file is replaced only by one that was written whole, and never through a link. The draft
+    // bears this process's number, as the game's do, so that a game ending meanwhile leaves it alone.
     const fs::path file = folder_ / name_;
-    const std::string draft = name_ + ".new";
+    const std::string draft = name_ + "." + std::to_string(::getpid()) + ".new";
     std::error_code error;
     fs::remove(folder_ / draft, error);
     DataRoot(folder_).writeUtf16(draft, text_);

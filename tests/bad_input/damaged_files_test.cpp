@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -370,19 +371,34 @@ std::string settingsFile()
     return std::string(kByteOrderMark) + asBytes(widenString(text));
 }
 
-/// With one result for the first level, its text changed before the body is scrambled and summed.
-std::string scoresFile(const std::function<std::u16string(const std::u16string&)>& change =
-                           [](const std::u16string& text) { return text; })
+/// A level's record with one result of the player's in time attack.
+LevelRecord withResult(std::string_view package, std::u16string player)
 {
-    std::vector<LevelRecord> levels(1);
-    levels[0].hash = levelNameHash("level001.pkg");
-    levels[0].timeAttackScores.add({.score = 95000, .playerName = u"Ada", .own = true});
-    std::u16string body = change(formatScores(levels));
+    LevelRecord level{.hash = levelNameHash(package)};
+    level.timeAttackScores.add({.score = 95000, .playerName = std::move(player), .own = true});
+    return level;
+}
+
+/// A scores file of that text, whose lines end in line feeds, each of which turns into a zero as the game
+/// writes it; then scrambled and summed.
+std::string sealedScores(std::u16string body)
+{
     body.resize(ScoresFile::kBodySize / sizeof(char16_t));
     std::ranges::replace(body, u'\n', u'\0');
     scrambleScoreBuffer(std::as_writable_bytes(std::span(body)));
     const std::uint32_t crc = crc32Buffer(std::as_bytes(std::span(body)));
     return std::string(reinterpret_cast<const char*>(&crc), sizeof crc) + asBytes(body);
+}
+
+using TextChange = std::function<std::u16string(const std::u16string&)>;
+
+/// The file of those records, its text changed before the body is scrambled and summed; by default one
+/// result for the first level.
+std::string scoresFile(
+    const TextChange& change = [](const std::u16string& text) { return text; },
+    std::vector<LevelRecord> levels = {withResult("level001.pkg", u"Ada")})
+{
+    return sealedScores(change(formatScores(levels)));
 }
 
 /// A truncated or emptied scores file is damaged as a whole; any other damage is to its text, which is
@@ -434,9 +450,18 @@ TEST_P(DamagedUserFile, IsNeverLost)
     const Outcome outcome = runGuarded(data.path(), user, playLevel(true));
     expectPlayOrAClearMessage(outcome);
     EXPECT_TRUE(user.has(damage.file));
-    // Every such damage to the scores is found, and the file is put aside before the game may replace it.
-    if (damage.file == scoresName()) {
-        EXPECT_EQ(user.read(scoresName() + ".bad"), damaged);
+    // Every such damage to the scores is found, and the file is put aside before the game may replace it; so
+    // is every damage to the other files that leaves its mark in their text: a cut, an end, a long line.
+    const bool mustBeFound = damage.file == scoresName() || damage.mutation == Mutation::Truncated ||
+                             damage.mutation == Mutation::Emptied ||
+                             damage.mutation == Mutation::OverlongLines;
+    EXPECT_EQ(user.has(damage.file + ".bad"), mustBeFound || user.has(damage.file + ".bad")) << outcome.log;
+    if (mustBeFound) {
+        EXPECT_THAT(outcome.log, HasSubstr("'" + damage.file + "' "));
+        EXPECT_THAT(outcome.log, HasSubstr("; it was copied to '" + damage.file + ".bad'"));
+    }
+    if (user.has(damage.file + ".bad")) {
+        EXPECT_EQ(user.read(damage.file + ".bad"), damaged);
     }
 }
 
@@ -478,6 +503,48 @@ TEST(StrayPlayerFiles, InTheDataRootNeverStandInForThePlayersOwn)
                                     "UNLOCKED MAP=" + std::to_string(levelNameHash("level003.pkg")))))));
     EXPECT_THAT(user.read("tutorial.save"), StartsWith("1\n")); // the tutorial is on
     EXPECT_THAT(user.read("engine.cfg"), StartsWith("mouse_sensitivity 1.5\nv_mouse_reverse 1\n"));
+}
+
+TEST(DataRootSwitch, CostsNoRecord)
+{
+    // Results in the first and the last level, and the last one's table first, as a hand-made file may have
+    // it.
+    const TempFolder whole;
+    whole.linkStarterData();
+    const TempFolder part;
+    part.linkStarterData();
+    std::filesystem::remove(part / "level003.pkg");
+    const TempFolder user;
+    user.write(settingsName(), settingsFile());
+    user.write(scoresName(),
+               scoresFile([](const std::u16string& text) { return text; },
+                          {withResult("level003.pkg", u"Cy"), withResult("training.pkg", u"Ada")}));
+
+    for (const TempFolder* data : {&part, &whole, &part, &whole}) {
+        const Outcome outcome = runGuarded(data->path(), user, playLevel(true));
+        EXPECT_EQ(outcome.status, 0) << outcome.log;
+        EXPECT_THAT(outcome.log, Not(HasSubstr("W/TKV scores file")));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user.path()), {}), 4)
+            << "no copy set aside";
+        EXPECT_THAT(scoresText(user.read(scoresName())),
+                    AllOf(HasSubstr(asBytes(u": Cy")), HasSubstr(asBytes(u": Ada"))));
+    }
+}
+
+TEST(DamagedScores, AreEachCopiedToANameOfTheirOwn)
+{
+    const TempFolder data;
+    data.linkStarterData();
+    const TempFolder user;
+    const std::string damages[] = {"cut", mutateText(scoresFile(), Mutation::Truncated)};
+    for (const std::string& damaged : damages) {
+        user.write(scoresName(), damaged);
+        const Outcome outcome = runGuarded(data.path(), user, playLevel(true));
+        EXPECT_EQ(outcome.status, 0) << outcome.log;
+    }
+    EXPECT_EQ(user.read(scoresName() + ".bad"), damages[0]);
+    EXPECT_EQ(user.read(scoresName() + ".2.bad"), damages[1]);
+    EXPECT_EQ(user.read(scoresName()).size(), 65540u);
 }
 
 TEST(DataFilesInTheUserFolder, AreNeverPlayed)
@@ -545,6 +612,74 @@ struct KeptFiles {
     TempFolder user;
 };
 
+enum class Encoding { Utf8, Utf8Marked, Utf16, Utf16BigEndian };
+
+/// UTF-8 text as an editor saves it in that encoding.
+std::string encoded(std::string_view utf8, Encoding encoding)
+{
+    if (encoding == Encoding::Utf8)
+        return std::string(utf8);
+    if (encoding == Encoding::Utf8Marked)
+        return "\xEF\xBB\xBF" + std::string(utf8);
+    std::string bytes = std::string(kByteOrderMark) + asBytes(decodeUtf8(utf8));
+    if (encoding == Encoding::Utf16BigEndian)
+        for (std::size_t i = 0; i < bytes.size(); i += 2)
+            std::swap(bytes[i], bytes[i + 1]);
+    return bytes;
+}
+
+TEST(PlayersFileInAnotherEncoding, IsReadAsTheSameText)
+{
+    const std::string unlocked = "UNLOCKED MAP=" + std::to_string(levelNameHash("level003.pkg"));
+    const std::string settings = "PLAYER NAME=Zo\u00EB\r\n" + unlocked + "\r\nVOLUME=21\r\n";
+    for (const Encoding encoding : {Encoding::Utf8, Encoding::Utf8Marked, Encoding::Utf16BigEndian}) {
+        SCOPED_TRACE(static_cast<int>(encoding));
+        const KeptFiles files;
+        files.user.write(settingsName(), encoded(settings, encoding));
+        files.user.write("tutorial.save", encoded("0\n", encoding));
+        files.user.write("engine.cfg", encoded("mouse_sensitivity 1.5\nv_mouse_reverse 1\n", encoding));
+
+        const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
+        EXPECT_EQ(outcome.status, 0) << outcome.log;
+        EXPECT_THAT(outcome.log, Not(HasSubstr("copied to")));
+        EXPECT_THAT(files.user.read(settingsName()),
+                    AllOf(HasSubstr(asBytes(u"PLAYER NAME=Zo\u00EB\r\n")),
+                          HasSubstr(asBytes(widenString(unlocked))), HasSubstr(asBytes(u"VOLUME=21"))));
+        EXPECT_EQ(files.user.read("tutorial.save").substr(0, 2), "0\n"); // the tutorial stays off
+        EXPECT_THAT(files.user.read("engine.cfg"), StartsWith("mouse_sensitivity 1.5\nv_mouse_reverse 1\n"));
+    }
+    // And the game's own encoding for the files that it writes in plain text.
+    const KeptFiles files;
+    files.user.write("tutorial.save", encoded("0\n", Encoding::Utf16));
+    files.user.write("engine.cfg", encoded("mouse_sensitivity 1.5\n", Encoding::Utf16));
+    const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
+    EXPECT_EQ(files.user.read("tutorial.save").substr(0, 2), "0\n");
+    EXPECT_THAT(files.user.read("engine.cfg"), StartsWith("mouse_sensitivity 1.5\n"));
+}
+
+TEST(APlayersNameWithALineFeed, IsWrittenBackOnOneLine)
+{
+    // Only a hand-made file can hold one, put in after the game's line feeds have become zeros; the game
+    // reads it as part of the name.
+    const KeptFiles files;
+    std::u16string body = asWide(std::string_view(scoresFile()).substr(sizeof(std::uint32_t)));
+    scrambleScoreBuffer(std::as_writable_bytes(std::span(body)));
+    body.replace(body.find(u"Ada"), 3, u"Ad\na").resize(ScoresFile::kBodySize / sizeof(char16_t));
+    scrambleScoreBuffer(std::as_writable_bytes(std::span(body)));
+    const std::uint32_t crc = crc32Buffer(std::as_bytes(std::span(body)));
+    files.user.write(scoresName(),
+                     std::string(reinterpret_cast<const char*>(&crc), sizeof crc) + asBytes(body));
+    for (int run = 0; run < 2; ++run) {
+        const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(false));
+        EXPECT_EQ(outcome.status, 0) << outcome.log;
+        EXPECT_THAT(outcome.log, Not(HasSubstr("W/TKV scores file"))) << run;
+        EXPECT_THAT(scoresText(files.user.read(scoresName())),
+                    HasSubstr(asBytes(std::u16string_view(u"NCTR : Ad a\0CH ", 15))))
+            << run;
+    }
+    EXPECT_FALSE(files.user.has(scoresName() + ".bad"));
+}
+
 /// Whether the log has the text before the line that is the mark.
 bool saidBefore(const Outcome& outcome, std::string_view text, std::string_view mark)
 {
@@ -575,7 +710,7 @@ TEST(UnreadablePlayersFile, IsSaidAtOnceNeverReplacedAndFailsTheRun)
         EXPECT_THAT(outcome.output, ContainsRegex("label: [0-9]+:[0-9]+:[0-9]+"));
         EXPECT_TRUE(saidBefore(outcome, "cannot read '" + path + "'", "deinit")) << outcome.log;
         EXPECT_THAT(outcome.log, Not(HasSubstr("cannot write '" + path)));
-        EXPECT_THAT(outcome.lastLine(), StartsWith("ferrovane: cannot read '" + path + "'"));
+        EXPECT_THAT(outcome.lastLine(), StartsWith("ferrovane: cannot read '" + path + "': Is a directory"));
         EXPECT_EQ(files.user.read(name + "/inside"), "kept");
         EXPECT_FALSE(files.user.has(name + ".new"));
         if (name != "engine.cfg") {
@@ -587,17 +722,40 @@ TEST(UnreadablePlayersFile, IsSaidAtOnceNeverReplacedAndFailsTheRun)
 
 TEST(UnreadablePlayersFile, OfAnotherAccountIsNeverReplaced)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not keep root from reading a file";
-    for (const std::string& name : playersFiles()) {
+    // Permission bits do not keep root from reading a file, so root plays as an account of no rights, and the
+    // file is root's own.
+    constexpr uid_t kNobody = 65534;
+    const bool asRoot = geteuid() == 0;
+    const passwd* nobody = getpwuid(kNobody);
+    ASSERT_TRUE(!asRoot || nobody);
+    const std::string player = asRoot ? nobody->pw_name : accountName();
+    for (const std::string& name :
+         {std::string(kTutorialStateFile), userFileName(kScoresSuffix, player),
+          userFileName(kSettingsSuffix, player), std::string(kEngineSettingsFile)}) {
         SCOPED_TRACE(name);
         const KeptFiles files;
         files.user.write(name, "another account's");
-        std::filesystem::permissions(files.user / name, std::filesystem::perms::none);
+        const TempFolder folder;
+        folder.write("script", playLevel(true));
+        std::vector<std::string> words = headlessCommand(files.data.path(), files.user, folder / "script");
+        if (asRoot) {
+            for (const fs::path& path : {files.data.path(), folder.path()})
+                fs::permissions(path, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+            for (const auto& entry : fs::directory_iterator(files.user.path()))
+                ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
+            ASSERT_EQ(chown(files.user.path().c_str(), kNobody, kNobody), 0);
+            ASSERT_EQ(chown((files.user / name).c_str(), 0, 0), 0);
+            words.insert(words.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        }
+        fs::permissions(files.user / name, asRoot ? fs::perms::owner_read : fs::perms::none);
 
-        const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
-        std::filesystem::permissions(files.user / name, std::filesystem::perms::owner_read);
+        words.insert(words.begin(), {"timeout", "-s", "KILL", std::to_string(kWallClockLimit)});
+        const Outcome outcome = runProgram(words);
+        fs::permissions(files.user / name, fs::perms::owner_read);
         EXPECT_EQ(outcome.status, 1) << outcome.log;
+        EXPECT_THAT(outcome.output, ContainsRegex("label: [0-9]+:[0-9]+:[0-9]+"));
+        EXPECT_THAT(outcome.lastLine(), StartsWith("ferrovane: cannot read '" + (files.user / name).string() +
+                                                   "': Permission denied"));
         EXPECT_EQ(files.user.read(name), "another account's");
     }
 }

@@ -1,6 +1,7 @@
 #include "base/format.h"
 #include "base/path.h"
 #include "base/text.h"
+#include "base/text_lines.h"
 
 #include <gmock/gmock.h>
 #include <iconv.h>
@@ -84,6 +85,52 @@ TEST(Text, LeadingNumbersAgreeWithTheCLibrary)
     for (const char* text : {"", "x", " \t-42abc", "+7", "+-7", "- 3", "12.75e1x", ".5", "2147483647"}) {
         EXPECT_EQ(parseLeadingInt(text), std::atoi(text)) << text;
         EXPECT_EQ(parseLeadingFloat(text), static_cast<float>(std::atof(text))) << text;
+    }
+}
+
+TEST(TextLines, ComeInAnyCommonEncodingAndSayWhatKeepsThemFromBeingText)
+{
+    using enum TextFault;
+    const std::string utf16Ab("\xFF\xFE"
+                              "a\0\r\0\n\0b\0\n\0",
+                              12);
+    const struct {
+        std::string bytes;
+        std::vector<std::u16string> lines;
+        TextFault fault;
+    } cases[] = {
+        {"a\r\nb\n", {u"a", u"b"}, None},
+        {"\xEF\xBB\xBF"
+         "a\n\xC3\xA9\n",
+         {u"a", u"\u00E9"},
+         None},
+        {utf16Ab, {u"a", u"b"}, None},
+        {std::string("\xFE\xFF\0a\0\n\x20\xAC\0\n", 10), {u"a", u"\u20AC"}, None},
+        {"\xFF\xFE", {}, None},
+        {"", {}, Empty},
+        {"a\nb", {u"a", u"b"}, CutShort},
+        {utf16Ab.substr(0, 11), {u"a", u"b"}, CutShort},
+        {std::string(6, '\0'), {u""}, NotText},
+        {"a\n\xC3(\nb\n", {u"a", u"", u"b"}, NotText},
+        {std::string("\xFF\xFE\x00\xDC\n\0", 6), {u""}, NotText},
+        {std::string(9, 'x') + "\nb\n", {u"xxxxxxxx", u"b"}, LongLine},
+    };
+    for (const auto& [bytes, lines, fault] : cases) {
+        // A byte at a time, as the slowest disk may hand it out.
+        std::size_t at = 0;
+        TextLines text(
+            [&bytes, &at](std::span<std::byte> buffer) {
+                if (at == bytes.size() || buffer.empty())
+                    return std::size_t{0};
+                buffer[0] = static_cast<std::byte>(bytes[at++]);
+                return std::size_t{1};
+            },
+            8);
+        std::vector<std::u16string> read;
+        while (auto line = text.next())
+            read.push_back(std::move(*line));
+        EXPECT_EQ(read, lines) << bytes;
+        EXPECT_EQ(text.fault(), fault) << bytes;
     }
 }
 

@@ -6,6 +6,9 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <cstring>
+#include <map>
+
 namespace ferrovane::packer {
 namespace {
 
@@ -281,6 +284,43 @@ TEST(PackCommand, OpensEveryLevelInTheUserFolderItIsAskedForAndKeepsItsOtherSett
                 HasSubstr(fmt::format("Wrote {}: played with --user-dir {}, the game has every level open\n",
                                       settings.string(), user.string())));
     EXPECT_EQ(namesIn(user), std::vector<fs::path>{settings.filename()});
+}
+
+TEST(PackCommand, KeepsTheSettingsOfAFileInAnyEncodingTheGameReadsAndLeavesADamagedOneAlone)
+{
+    const std::string opened = "UNLOCKED MAP=" + std::to_string(levelNameHash("level001.pkg"));
+    const struct {
+        std::string bytes;
+        bool isKept;
+    } cases[] = {
+        {"\xEF\xBB\xBFVOLUME=2\nPLAYER NAME=Zo\xC3\xAB\n", true},
+        {std::string("\xFE\xFF\0V\0=\0"
+                     "2\0\n",
+                     10),
+         true},
+        {"VOLUME=2\nPLAYER NAME=Zo", false},
+        {"VOLUME=2\njunk\n", false},
+    };
+    for (const auto& [bytes, isKept] : cases) {
+        const ScratchFolder folder;
+        addCommandSources(folder);
+        const fs::path user = folder.sources().parent_path() / "player";
+        const fs::path settings = user / userFileName("_settings.dat");
+        DataRoot(user).write(settings.filename().string(), bytes);
+
+        const test::Outcome outcome = packCommand(folder.sources(), folder.output(), {"--open-levels", user});
+        EXPECT_EQ(outcome.status, isKept ? 0 : 1) << outcome.log;
+        const std::string after = readFile(settings);
+        if (!isKept) {
+            EXPECT_EQ(after, bytes);
+            EXPECT_THAT(outcome.log, HasSubstr(settings.string() + ": is "));
+            continue;
+        }
+        std::u16string wide(after.size() / 2 - 1, u'\0');
+        std::memcpy(wide.data(), after.data() + 2, wide.size() * 2);
+        const std::string kept = bytes.starts_with("\xEF") ? "PLAYER NAME=Zo\xC3\xAB\r\n" : "V=2\r\n";
+        EXPECT_THAT(encodeUtf8(wide), testing::AllOf(HasSubstr(kept), HasSubstr(opened + "\r\n")));
+    }
 }
 
 TEST(PackCommand, SaysWhyATrackOrARunIsRefused)

@@ -1,6 +1,8 @@
 #include "engine/services/engine.h"
 
+#include "base/player_files.h"
 #include "base/text.h"
+#include "base/text_lines.h"
 #include "engine/scene/package.h"
 #include "engine/scene/queries.h"
 #include "engine/services/sound_source.h"
@@ -10,9 +12,10 @@
 namespace ferrovane::engine {
 namespace {
 
-constexpr std::string_view kPreferencesFile = "engine.cfg";
 constexpr std::string_view kSensitivityKey = "mouse_sensitivity";
 constexpr std::string_view kMouseReverse = "v_mouse_reverse";
+/// Far more than either of its lines needs.
+constexpr std::size_t kLongestPreference = 256;
 
 } // namespace
 
@@ -39,16 +42,44 @@ void Engine::disconnect()
 
 void Engine::loadPreferences()
 {
-    const std::optional<std::string> read = files_.read(kPreferencesFile);
-    keepsPreferences_ = !read && files_.exists(kPreferencesFile);
-    const std::string text = read.value_or("");
-    for (const std::string_view line : splitTokens("\n", text)) {
-        const Arguments words(line);
-        if (words.text(0) == kSensitivityKey)
-            input_.setMouseSensitivity(words.floatArg(1).value_or(input_.mouseSensitivity()));
-        else if (words.text(0) == kMouseReverse)
-            console_.registerCvar(kMouseReverse, CvarRecord::ofInt(words.intArg(1).value_or(0)));
+    HostFile* file = files_.open(kEngineSettingsFile, FileMode::Read);
+    keepsPreferences_ = !file && files_.exists(kEngineSettingsFile);
+    if (!file)
+        return;
+    // Read as it comes from the disk, whatever its size, and in whichever common encoding it was saved.
+    TextLines lines([file](std::span<std::byte> buffer) { return file->read(buffer); }, kLongestPreference);
+    while (const std::optional<std::u16string> line = lines.next()) {
+        const Arguments words(narrowString(*line));
+        if (words.count() > 0 && !takePreference(words))
+            lines.markMalformed();
     }
+    files_.close(file);
+    if (lines.fault() == TextFault::None)
+        return;
+
+    // What could be read is used; the file's bytes are kept beside it before it is replaced.
+    const std::optional<std::string> copy = files_.setAside(kEngineSettingsFile);
+    keepsPreferences_ = !copy;
+    log_.write(fmt::format("engine settings '{}' {}; {}", kEngineSettingsFile,
+                           describeTextFault(lines.fault()),
+                           copy ? fmt::format("it was copied to '{}'", *copy)
+                                : "it stays, and this run's mouse settings will not be saved"));
+}
+
+bool Engine::takePreference(const Arguments& words)
+{
+    if (words.count() != 2)
+        return false;
+    if (words.text(0) == kSensitivityKey) {
+        const std::optional<float> sensitivity = words.floatArg(1);
+        if (sensitivity)
+            input_.setMouseSensitivity(*sensitivity);
+        return sensitivity.has_value();
+    }
+    const std::optional<int> reverse = words.intArg(1);
+    if (words.text(0) == kMouseReverse && reverse)
+        console_.registerCvar(kMouseReverse, CvarRecord::ofInt(*reverse));
+    return words.text(0) == kMouseReverse && reverse;
 }
 
 void Engine::savePreferences()
@@ -60,13 +91,13 @@ void Engine::savePreferences()
         std::string text = fmt::format("{} {}\n", kSensitivityKey, input_.mouseSensitivity());
         if (const CvarRecord* reverse = console_.findCvar(kMouseReverse))
             text += fmt::format("{} {}\n", kMouseReverse, reverse->intValue);
-        HostFile* file = files_.open(kPreferencesFile, FileMode::Write);
+        HostFile* file = files_.open(kEngineSettingsFile, FileMode::Write);
         if (!file)
             return;
         file->write(std::as_bytes(std::span(text)));
         files_.close(file);
     } catch (const std::exception& fault) {
-        log_.failSaving(kPreferencesFile, fault.what());
+        log_.failSaving(kEngineSettingsFile, fault.what());
     }
 }
 

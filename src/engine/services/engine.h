@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/scene.h"
+#include "engine/services/arguments.h"
 #include "engine/services/console.h"
 #include "engine/services/display.h"
 #include "engine/services/events.h"
@@ -41,7 +42,7 @@ public:
     void setAudioDevice(AudioDevice* device) { audio_ = device; }
 
     /// Keep the mouse's sensitivity and direction between runs. A file of them that is there but cannot be
-    /// read is never replaced.
+    /// read is never replaced; a damaged one is copied aside first.
     void loadPreferences();
     void savePreferences();
 
@@ -109,6 +110,9 @@ public:
     void postEvent(const HostEvent& event) override { events_.post(event); }
 
 private:
+    /// Takes a line of the preferences' file; false when it is none that the file holds.
+    bool takePreference(const Arguments& words);
+
     bool gameFeatures_;
     bool keepsPreferences_ = false;
     Log log_;

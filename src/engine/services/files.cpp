@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -174,6 +175,47 @@ SaveTarget saveTarget(const std::string& path, bool isPlayersFile)
                                 "can write; it stays as it is",
                                 path, target.string())};
     return {.path = target.string()};
+}
+
+/// Why a file that is there cannot be read, in the system's words where it has them.
+std::string whyUnreadable(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::strerror(errno); // a link to nowhere, say
+    if (S_ISDIR(status.st_mode))
+        return std::strerror(EISDIR);
+    if (!S_ISREG(status.st_mode))
+        return "it is no plain file";
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::strerror(errno);
+    ::close(descriptor);
+    return std::strerror(EIO);
+}
+
+/// Copies a file's bytes into another, a block at a time, so that a file of any size costs one block.
+bool copyBytes(int from, int to)
+{
+    std::array<char, 1 << 16> block;
+    for (;;) {
+        const ssize_t size = ::read(from, block.data(), block.size());
+        if (size == 0)
+            return true;
+        if (size < 0 && errno == EINTR)
+            continue;
+        if (size < 0)
+            return false;
+        for (ssize_t written = 0; written < size;) {
+            const ssize_t part =
+                ::write(to, block.data() + written, static_cast<std::size_t>(size - written));
+            if (part < 0 && errno == EINTR)
+                continue;
+            if (part <= 0)
+                return false;
+            written += part;
+        }
+    }
 }
 
 /// Writes a byte into a new file in the folder and takes it away again: a folder that is read-only or full
@@ -410,6 +452,44 @@ bool Files::exists(std::string_view path) const
     return place && fs::symlink_status(*place, error).type() != fs::file_type::not_found;
 }
 
+std::optional<std::string> Files::setAside(std::string_view path)
+{
+    // Enough for a damaged file in every run of years of play; past that the file stays unreplaced.
+    constexpr int kMostCopies = 9999;
+    const std::optional<std::string> place = resolve(path);
+    if (!isPlayers(path) || !place)
+        return std::nullopt;
+    const int source = ::open(place->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); // a pipe must not hang it
+    struct stat status {};
+    if (source < 0 || ::fstat(source, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (source >= 0)
+            ::close(source);
+        return std::nullopt;
+    }
+
+    // Made anew under a free name, never through a link, and readable by no one who cannot read the file:
+    // the file may be a link to a private one.
+    const mode_t mode = status.st_mode & (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
+    std::optional<std::string> name;
+    std::string copyPlace;
+    int copy = -1;
+    for (int number = 1; copy < 0 && number <= kMostCopies; ++number) {
+        name = setAsideName(path, number);
+        copyPlace = resolve(*name).value_or("");
+        copy = ::open(copyPlace.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (copy < 0 && errno != EEXIST)
+            break;
+    }
+    bool copied = copy >= 0 && copyBytes(source, copy) && ::fsync(copy) == 0;
+    ::close(source);
+    if (copy >= 0) {
+        copied = ::close(copy) == 0 && copied;
+        if (!copied)
+            ::unlink(copyPlace.c_str());
+    }
+    return copied ? name : std::nullopt;
+}
+
 void Files::checkUserFolder()
 {
     std::error_code error;
@@ -459,11 +539,11 @@ bool Files::isPlayers(std::string_view path) const
 
 void Files::reportIfUnreadable(std::string_view path) const
 {
-    if (isPlayers(path) && exists(path))
-        log_.fail(
-            fmt::format("cannot read '{}': it is there, but no file that can be read; it stays as it is, "
-                        "and this run will not save it",
-                        resolve(path).value_or(std::string(path))));
+    if (!isPlayers(path) || !exists(path))
+        return;
+    const std::string place = resolve(path).value_or(std::string(path));
+    log_.fail(fmt::format("cannot read '{}': {}; it stays as it is, and this run will not save it", place,
+                          whyUnreadable(place)));
 }
 
 void Files::report(const std::string& fault, bool losesPlayersFile) const

@@ -24,6 +24,7 @@ public:
     void discard(HostFile* file) override;
     bool exists(std::string_view path) const override;
     const std::string& dataRoot() const override { return dataRoot_; }
+    std::optional<std::string> setAside(std::string_view path) override;
 
     /// Makes the user's folder and tries to write in it. A folder that cannot be written fails the run at
     /// once, so that the player hears of it before playing.

@@ -186,20 +186,41 @@ void Tutorial::onEvent(const HostEvent& event)
 
 void Tutorial::loadState()
 {
-    File file(kStateFile);
-    keepsState_ = !mayReplacePlayersFile(static_cast<bool>(file), std::string(kStateFile), "tutorial state",
-                                         "progress");
-    if (steps_.empty() || !file)
-        return;
+    const std::string name(kTutorialStateFile);
+    TextFault fault = TextFault::None;
+    {
+        const File file(name);
+        keepsState_ = !mayReplacePlayersFile(static_cast<bool>(file), name, "tutorial state", "progress");
+        if (steps_.empty() || !file)
+            return;
+        TextLines lines = file.textLines(kStateLineBufferSize - 1);
+        fault = readState(lines);
+    }
+    keepsState_ = fault != TextFault::None &&
+                  !setAsideDamagedFile(name, "tutorial state", describeTextFault(fault), "progress");
+}
 
-    enabled_ = !file.readLine(kStateLineBufferSize).value_or("").starts_with('0');
-    while (const auto line = file.readLine(kStateLineBufferSize)) {
-        Words words(*line);
-        const std::optional<int> id = parseStrictInt(words.next());
+TextFault Tutorial::readState(TextLines& lines)
+{
+    const std::optional<std::u16string> first = lines.next();
+    enabled_ = !first.value_or(u"").starts_with(u'0');
+    if (first && *first != u"0" && *first != u"1")
+        lines.markMalformed();
+    while (const auto line = lines.next()) {
+        const std::string text = narrowString(*line);
+        Words words(text);
+        const std::string_view idWord = words.next();
+        if (idWord.empty())
+            continue;
+        const std::optional<int> id = parseStrictInt(idWord);
         const std::optional<int> state = parseStrictInt(words.next());
-        if (id && state && *id >= 0 && *id < std::ssize(steps_))
+        // A step that the script no longer has is passed over: the script may have changed.
+        if (!id || !state || !words.next().empty())
+            lines.markMalformed();
+        else if (*id >= 0 && *id < std::ssize(steps_))
             steps_[*id].state = lastingState(static_cast<State>(*state));
     }
+    return lines.fault();
 }
 
 void Tutorial::saveState() const
@@ -212,7 +233,7 @@ void Tutorial::saveState() const
     for (std::size_t id = 0; id < steps_.size(); ++id)
         lines.push_back(formatString("%zu %d", id, static_cast<int>(lastingState(steps_[id].state))));
 
-    File file(kStateFile, FileMode::Write);
+    File file(kTutorialStateFile, FileMode::Write);
     if (!file)
         return;
     for (const std::string& line : lines)

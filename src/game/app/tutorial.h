@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/text_lines.h"
 #include "game/app/tutorial_script.h"
 #include "game/app/tutorial_window.h"
 #include "game/core/registrations.h"
@@ -52,6 +53,8 @@ private:
     void openStep(TutorialStep& step);
     void closeStep();
     void loadState();
+    /// What was wrong with the file, if anything.
+    TextFault readState(TextLines& lines);
     void saveState() const;
 
     // tutorial_conditions.cpp

@@ -45,6 +45,11 @@ std::optional<std::u16string> File::readLineWide(std::size_t bufferSize)
     return readWith(&HostFile::readLineWide, *file_, bufferSize);
 }
 
+TextLines File::textLines(std::size_t longestLine) const
+{
+    return TextLines([file = file_](std::span<std::byte> buffer) { return file->read(buffer); }, longestLine);
+}
+
 void File::commit()
 {
     if (file_)
@@ -54,6 +59,11 @@ void File::commit()
 bool fileExists(std::string_view path)
 {
     return hostEngine().fileSystem().exists(path);
+}
+
+std::optional<std::string> setAsidePlayersFile(std::string_view path)
+{
+    return hostEngine().fileSystem().setAside(path);
 }
 
 const std::string& dataRoot()

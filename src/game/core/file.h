@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/text_lines.h"
 #include "host/files.h"
 
 #include <optional>
@@ -22,6 +23,8 @@ public:
     // The next line, read through a buffer of that size with its terminator; nothing at the file's end.
     std::optional<std::string> readLine(std::size_t bufferSize);
     std::optional<std::u16string> readLineWide(std::size_t bufferSize);
+    /// The lines of a player's file, in whichever common encoding it was saved; the file must outlive them.
+    TextLines textLines(std::size_t longestLine) const;
 
     /// Closes the file; one that was written takes the old one's place, if every write succeeded.
     void commit();
@@ -32,6 +35,9 @@ private:
 };
 
 bool fileExists(std::string_view path);
+
+/// Copies a damaged player's file beside it; the copy's name, or nothing when it could not be made.
+std::optional<std::string> setAsidePlayersFile(std::string_view path);
 
 /// Ends in a slash.
 const std::string& dataRoot();

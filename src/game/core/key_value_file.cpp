@@ -29,11 +29,17 @@ bool KeyValueFile::read(std::string_view path, std::size_t longestLine)
 
     std::array<std::byte, kByteOrderMark.size()> unchecked{};
     file->read(unchecked);
-    while (const auto line = file.readLineWide(longestLine + 1)) {
-        const std::size_t split = line->find(u'=');
-        if (split != std::u16string::npos && split > 0)
-            entries_[line->substr(0, split)] = line->substr(split + 1);
-    }
+    while (const auto line = file.readLineWide(longestLine + 1))
+        addLine(*line);
+    return true;
+}
+
+bool KeyValueFile::addLine(std::u16string_view line)
+{
+    const std::size_t split = line.find(u'=');
+    if (split == std::u16string_view::npos || split == 0)
+        return false;
+    entries_[std::u16string(line.substr(0, split))] = line.substr(split + 1);
     return true;
 }
 

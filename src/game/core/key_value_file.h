@@ -23,6 +23,9 @@ public:
 
     /// Merges a file into the entries; a key's last line wins. False when it cannot be opened.
     bool read(std::string_view path, std::size_t longestLine = kLongestLine);
+    /// Takes a "key=value" line; false for a line without an equals sign or without a key, which leaves the
+    /// entries as they were.
+    bool addLine(std::u16string_view line);
     /// Writes the entries in the order of their keys.
     bool write(std::string_view path) const;
 

@@ -5,16 +5,8 @@
 #include <boost/filesystem/directory.hpp>
 #include <boost/filesystem/operations.hpp>
 #include <fnmatch.h>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace ferrovane {
-
-std::string userName()
-{
-    const passwd* account = getpwuid(geteuid());
-    return account && account->pw_name ? account->pw_name : "";
-}
 
 std::vector<std::string> listFiles(std::string_view pattern)
 {

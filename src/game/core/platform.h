@@ -6,10 +6,8 @@
 
 namespace ferrovane {
 
-// All that the module asks of the operating system in a way of the system's own.
-
-/// The name of the account that the game runs under; empty when the system has none for it.
-std::string userName();
+// All that the module asks of the operating system in a way of the system's own, but for the account's
+// name, which the packer shares (base/player_files.h).
 
 /// The names, without their folder and in no particular order, of the files that match a path whose last
 /// part holds wildcards. Folders are left out.

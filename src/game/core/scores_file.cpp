@@ -16,8 +16,6 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the file holds its numbers as memory does");
 
-using Bytes = std::vector<std::byte>;
-
 constexpr std::size_t kBodyUnits = ScoresFile::kBodySize / sizeof(char16_t);
 constexpr std::size_t kFirstSwapStride = 3;
 constexpr std::size_t kInversionStride = 5;
@@ -55,7 +53,8 @@ std::u16string makeBody(std::u16string text)
     return text;
 }
 
-ScoresFault readScores(const std::string& name, std::span<LevelRecord> levels)
+ScoresFault readScores(const std::string& name, std::span<LevelRecord> levels,
+                       std::vector<LevelRecord>& notInstalled)
 {
     const File file(name);
     if (!file)
@@ -71,62 +70,18 @@ ScoresFault readScores(const std::string& name, std::span<LevelRecord> levels)
         return ScoresFault::Checksum;
 
     scrambleScoreBuffer(body);
-    return parseScores(text, levels);
-}
-
-/// Blocks of the size that the reader takes in one go: a file of any length is copied and compared through
-/// two of them, and never held whole.
-constexpr std::size_t kBlockSize = sizeof(std::uint32_t) + ScoresFile::kBodySize;
-
-bool copyBlocks(const File& from, const File& to)
-{
-    Bytes block(kBlockSize);
-    while (const std::size_t size = from->read(block))
-        to->write(std::span(block).first(size));
-    return from->eof();
-}
-
-bool sameBlocks(const File& one, const File& other)
-{
-    Bytes a(kBlockSize);
-    Bytes b(kBlockSize);
-    for (;;) {
-        const std::size_t size = one->read(a);
-        if (other->read(b) != size || !std::equal(a.begin(), a.begin() + size, b.begin()))
-            return false;
-        if (size == 0)
-            return one->eof() && other->eof();
-    }
-}
-
-/// A write does not tell whether it worked, so the copy is read back.
-bool copyFile(const std::string& from, const std::string& to)
-{
-    {
-        const File source(from);
-        File copy(to, FileMode::Write);
-        if (!source || !copy || !copyBlocks(source, copy))
-            return false;
-        copy.commit();
-    }
-    const File source(from);
-    const File copy(to);
-    return source && copy && sameBlocks(source, copy);
+    return parseScores(text, levels, notInstalled);
 }
 
 const char* describe(ScoresFault fault)
 {
     switch (fault) {
-    case ScoresFault::Unreadable:
-        return "cannot be opened";
     case ScoresFault::Truncated:
         return "is cut short";
     case ScoresFault::Checksum:
         return "fails its checksum";
     case ScoresFault::Version:
         return "is of another version";
-    case ScoresFault::UnknownLevel:
-        return "names a level that is not installed";
     default:
         return "is malformed";
     }
@@ -142,20 +97,22 @@ void scrambleScoreBuffer(std::span<std::byte> body)
     swapMirrored(body, kSecondSwapStride);
 }
 
-ScoresFile::ScoresFile() : name_(userFileName("_scores.dat")) {}
+ScoresFile::ScoresFile() : name_(userFileName(kScoresSuffix)) {}
 
 bool ScoresFile::loadScores(std::span<LevelRecord> levels)
 {
-    const ScoresFault fault = readScores(name_, levels);
+    const ScoresFault fault = readScores(name_, levels, notInstalled_);
+    if (!notInstalled_.empty())
+        logMessage(LogKind::Message,
+                   "I/TKV scores file '%s' holds the tables of %zu levels that are not installed; "
+                   "they are kept",
+                   name_.c_str(), notInstalled_.size());
     if (fault == ScoresFault::None)
         return mayReplace_ = true;
 
-    const std::string backup = name_ + ".bad";
-    mayReplace_ = fault != ScoresFault::Unreadable && copyFile(name_, backup);
-    const std::string outcome = mayReplace_ ? "it was copied to '" + backup + "'"
-                                            : "it stays, and this run's scores will not be saved";
-    logMessage(LogKind::Message, "W/TKV scores file '%s' %s; %s", name_.c_str(), describe(fault),
-               outcome.c_str());
+    mayReplace_ = fault == ScoresFault::Unreadable
+                      ? mayReplacePlayersFile(false, name_, "scores file", "scores")
+                      : setAsideDamagedFile(name_, "scores file", describe(fault), "scores");
     return false;
 }
 
@@ -164,7 +121,7 @@ bool ScoresFile::saveScores(std::span<LevelRecord> levels) const
     if (!mayReplace_)
         return false;
 
-    std::u16string text = formatScores(levels);
+    std::u16string text = formatScores(levels, notInstalled_);
     if (text.size() > kBodyUnits) {
         logMessage(LogKind::Message, "%s '%s': the scores do not fit in it; the old file stays",
                    kModuleLostAFile, name_.c_str());

@@ -20,8 +20,8 @@ public:
     const std::string& name() const { return name_; }
 
     /// Adds the file's entries to the levels' tables. False when the file is there and did not load whole:
-    /// the tables keep what came before the fault, and the file is copied to its name with ".bad" added. The
-    /// copy goes a block at a time, so that a file of any size is never held whole.
+    /// the tables keep what came before the fault, and the file is copied beside it under a name of its own
+    /// (setAsideName), a block at a time, so that a file of any size is never held whole.
     bool loadScores(std::span<LevelRecord> levels);
     /// False, and the old file stays, when that was neither loaded nor copied or the scores do not fit.
     bool saveScores(std::span<LevelRecord> levels) const;
@@ -29,6 +29,8 @@ public:
 private:
     std::string name_;
     bool mayReplace_ = false;
+    /// Carried through from the file to the next.
+    std::vector<LevelRecord> notInstalled_;
 };
 
 } // namespace ferrovane

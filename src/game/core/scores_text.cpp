@@ -46,7 +46,10 @@ std::u16string formatEntry(const ScoreEntry& entry, const TableKind& kind)
     fields += formatString("%d %d %u %s %s : ", entry.flag, entry.own, entry.fingerprint,
                            codeOr(entry.wagonsetCode, kDefaultWagonset).c_str(),
                            codeOr(entry.code, kNoCode).c_str());
-    return widenString(fields) + entry.playerName + u'\n';
+    // A line feed would end the line inside the name; only a hand-made file can have put one there.
+    std::u16string name = entry.playerName;
+    std::ranges::replace(name, u'\n', u' ');
+    return widenString(fields) + name + u'\n';
 }
 
 /// Takes the first line off a text and hands out its words. One that is not as expected spoils the line.
@@ -108,45 +111,75 @@ std::optional<ScoreEntry> parseEntry(Line line, const TableKind& kind)
     return line.isSound() ? std::optional(std::move(entry)) : std::nullopt;
 }
 
-ScoresFault parseTable(std::u16string_view& text, const TableKind& kind, std::span<LevelRecord> levels)
+/// The level of that hash, installed or not.
+LevelRecord& levelOf(std::uint32_t hash, std::span<LevelRecord> levels,
+                     std::vector<LevelRecord>& notInstalled)
+{
+    if (LevelRecord* level = findLevelByHash(levels, hash))
+        return *level;
+    if (LevelRecord* level = findLevelByHash(notInstalled, hash))
+        return *level;
+    return notInstalled.emplace_back(LevelRecord{.hash = hash});
+}
+
+ScoresFault parseTable(std::u16string_view& text, const TableKind& kind, std::span<LevelRecord> levels,
+                       std::vector<LevelRecord>& notInstalled)
 {
     Line head(text);
     head.expect(kind.tag);
-    LevelRecord* level = findLevelByHash(levels, head.number());
+    const std::uint32_t hash = head.number();
     const std::uint32_t count = head.number();
     if (!head.isSound())
         return ScoresFault::Malformed;
-    if (!level)
-        return ScoresFault::UnknownLevel;
 
+    ScoreTable& table = levelOf(hash, levels, notInstalled).*kind.table;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::optional<ScoreEntry> entry = parseEntry(Line(text), kind);
         if (!entry)
             return ScoresFault::Malformed;
-        (level->*kind.table).add(std::move(*entry));
+        table.add(std::move(*entry));
     }
     return ScoresFault::None;
 }
 
+ScoresFault parseLevel(std::u16string_view& text, std::span<LevelRecord> levels,
+                       std::vector<LevelRecord>& notInstalled)
+{
+    for (const TableKind& kind : kTableKinds)
+        if (const ScoresFault fault = parseTable(text, kind, levels, notInstalled);
+            fault != ScoresFault::None)
+            return fault;
+    return ScoresFault::None;
+}
+
+void formatLevel(std::u16string& text, const LevelRecord& level)
+{
+    for (const TableKind& kind : kTableKinds) {
+        const ScoreTable& table = level.*kind.table;
+        text += widenString(formatString("%s %u %zu\n", kind.tag, level.hash, table.entries().size()));
+        for (const ScoreEntry& entry : table.entries())
+            text += formatEntry(entry, kind);
+    }
+}
+
 } // namespace
 
-std::u16string formatScores(std::span<LevelRecord> levels)
+std::u16string formatScores(std::span<LevelRecord> levels, std::span<const LevelRecord> notInstalled)
 {
     std::u16string text =
         widenString(formatString("V %u %u\nL %zu\n", kMajorVersion, kMinorVersion, levels.size()));
     for (LevelRecord& level : levels) {
-        for (const TableKind& kind : kTableKinds) {
-            ScoreTable& table = level.*kind.table;
-            table.sort();
-            text += widenString(formatString("%s %u %zu\n", kind.tag, level.hash, table.entries().size()));
-            for (const ScoreEntry& entry : table.entries())
-                text += formatEntry(entry, kind);
-        }
+        for (const TableKind& kind : kTableKinds)
+            (level.*kind.table).sort();
+        formatLevel(text, level);
     }
+    for (const LevelRecord& level : notInstalled)
+        formatLevel(text, level);
     return text + u'|';
 }
 
-ScoresFault parseScores(std::u16string_view text, std::span<LevelRecord> levels)
+ScoresFault parseScores(std::u16string_view text, std::span<LevelRecord> levels,
+                        std::vector<LevelRecord>& notInstalled)
 {
     Line version(text);
     version.expect("V");
@@ -160,9 +193,13 @@ ScoresFault parseScores(std::u16string_view text, std::span<LevelRecord> levels)
         return ScoresFault::Malformed;
 
     for (std::uint32_t i = 0; i < levelCount; ++i)
-        for (const TableKind& kind : kTableKinds)
-            if (const ScoresFault fault = parseTable(text, kind, levels); fault != ScoresFault::None)
-                return fault;
+        if (const ScoresFault fault = parseLevel(text, levels, notInstalled); fault != ScoresFault::None)
+            return fault;
+    // The levels that were not installed when the file was written. Anything else after the counted levels
+    // has never been read.
+    while (text.starts_with(u"TA "))
+        if (const ScoresFault fault = parseLevel(text, levels, notInstalled); fault != ScoresFault::None)
+            return fault;
     return ScoresFault::None;
 }
 

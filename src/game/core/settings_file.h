@@ -13,7 +13,8 @@ public:
     using KeyValueFile::getWideString;
     using KeyValueFile::name;
 
-    /// A missing file leaves every key absent.
+    /// A missing file leaves every key absent. A damaged one gives what can be read of it, and is copied
+    /// aside before it may be replaced.
     void load();
     /// A file that was there and could not be opened is not replaced.
     void save() const;

@@ -5,14 +5,35 @@
 
 namespace ferrovane {
 
+namespace {
+
+/// A player's file that is there and will not be replaced.
+void sayKept(const std::string& name, const char* what, const char* fault, const char* lost)
+{
+    logMessage(LogKind::Message, "W/TKV %s '%s' %s; it stays, and this run's %s will not be saved", what,
+               name.c_str(), fault, lost);
+}
+
+} // namespace
+
 bool mayReplacePlayersFile(bool wasRead, const std::string& name, const char* what, const char* lost)
 {
     if (wasRead || !fileExists(name))
         return true;
-    logMessage(LogKind::Message,
-               "W/TKV %s '%s' cannot be opened; it stays, and this run's %s will not be saved", what,
-               name.c_str(), lost);
+    sayKept(name, what, "cannot be opened", lost);
     return false;
+}
+
+bool setAsideDamagedFile(const std::string& name, const char* what, const char* fault, const char* lost)
+{
+    const std::optional<std::string> copy = setAsidePlayersFile(name);
+    if (!copy) {
+        sayKept(name, what, fault, lost);
+        return false;
+    }
+    logMessage(LogKind::Message, "W/TKV %s '%s' %s; it was copied to '%s'", what, name.c_str(), fault,
+               copy->c_str());
+    return true;
 }
 
 } // namespace ferrovane

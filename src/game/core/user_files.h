@@ -1,18 +1,17 @@
 #pragma once
 
 #include "base/player_files.h"
-#include "game/core/platform.h"
+
+#include <string>
 
 namespace ferrovane {
-
-/// Of the account that runs the game.
-inline std::string userFileName(std::string_view suffix)
-{
-    return userFileName(suffix, userName());
-}
 
 /// Whether the player's file of that name could be read, else whether it was missing. One that is there but
 /// could not be read is logged as kept: it must not be replaced, and so what this run changes in it is lost.
 bool mayReplacePlayersFile(bool wasRead, const std::string& name, const char* what, const char* lost);
+
+/// Whether a player's file that was read and found damaged (the fault says how, as "is cut short") may be
+/// replaced: only once its copy is made beside it. Either way the log says so.
+bool setAsideDamagedFile(const std::string& name, const char* what, const char* fault, const char* lost);
 
 } // namespace ferrovane

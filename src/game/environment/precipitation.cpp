@@ -49,8 +49,10 @@ void fade(WeatherEmitter*& emitter, bool wasWanted, bool isWanted, Transition tr
     if (!emitter)
         return;
     if (!transition.isOver()) {
-        // Rain that goes on into the next spell keeps falling as hard. Snow takes so long to fall that it
-        // can outlast a short spell: it must not swell again then.
+        // Rain that goes on into the next spell, as when fog comes to it (and so snow), keeps falling as
+        // hard: it does not stop raining, so the shower must not thin to its fewest and fill again as a new
+        // one would. Snow takes so long to fall that it can outlast a short spell: still there when the next
+        // spell begins, it stays at its fewest and does not swell again into a spell that has none.
         const float fadingIn = wasWanted ? 1 : transition.share();
         const float fadingOut = wasWanted ? 1 - transition.share() : 0;
         const int full = std::min(static_cast<int>(emitter->capacity()), maxParticles);
@@ -58,7 +60,9 @@ void fade(WeatherEmitter*& emitter, bool wasWanted, bool isWanted, Transition tr
         emitter->setTargetCount(std::max(count, kFewestParticles));
         return;
     }
-    // Births are rounded, so at a low frame rate the count may never quite get down to its target.
+    // Births are rounded, so at a low frame rate the count may never quite get down to its target, and the
+    // shower would never go. Once its last drops have had the time to fall through the cube, it goes however
+    // many are left.
     const bool hasThinned = emitter->particles().liveCount() <= kFewestParticles ||
                             transition.elapsed > transition.length + emitter->fallTime();
     if (!isWanted && hasThinned)

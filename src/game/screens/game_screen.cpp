@@ -192,6 +192,8 @@ ScreenPtr GameScreen::next(ScreenPtr& self)
     return std::make_unique<GameMenuScreen>(app(), releaseSelf(*this, self));
 }
 
+// Coming back from the menu leaves the game screen's spawn pause as it is. Only the round's end sets it, and
+// a round may end on the way to the menu: clearing it here would send trains into a round that is over.
 void GameScreen::resume()
 {
     if (!roundHandled_)

@@ -1,4 +1,5 @@
 #include "game/core/file.h"
+#include "support/memory.h"
 #include "support/test_host.h"
 
 #include <gmock/gmock.h>
@@ -133,6 +134,62 @@ TEST_F(HostFiles, TwoGamesThatSaveOneFileAtOnceNeverTakeEachOthersDraft)
     EXPECT_FALSE(engine.log().failure()) << *engine.log().failure();
     EXPECT_EQ(user.read("ann_scores.dat"), "this game's first half\nand its second half\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user.path()), {}), 1);
+}
+
+TEST_F(HostFiles, SetADamagedFileAsideUnderANameOfItsOwnAndNoMoreReadable)
+{
+    namespace fs = std::filesystem;
+    constexpr fs::perms kPrivate = fs::perms::owner_read | fs::perms::owner_write;
+    // A link, such as another account may find in a folder that it can write, to a private file.
+    const TempFolder elsewhere;
+    elsewhere.write("private", "first");
+    fs::permissions(elsewhere / "private", kPrivate);
+    fs::create_symlink(elsewhere / "private", user / "ann_scores.dat");
+    // A name taken by a link to where the copy must not go.
+    fs::create_symlink(elsewhere / "trap", user / "ann_scores.dat.2.bad");
+
+    FileSystem& files = engine.fileSystem();
+    EXPECT_EQ(files.setAside("ann_scores.dat"), "ann_scores.dat.bad");
+    elsewhere.write("private", "second");
+    fs::permissions(elsewhere / "private", kPrivate);
+    EXPECT_EQ(files.setAside("ann_scores.dat"), "ann_scores.dat.3.bad");
+    EXPECT_EQ(user.read("ann_scores.dat.bad"), "first");
+    EXPECT_EQ(user.read("ann_scores.dat.3.bad"), "second");
+    EXPECT_FALSE(elsewhere.has("trap"));
+    for (const char* copy : {"ann_scores.dat.bad", "ann_scores.dat.3.bad"}) {
+        EXPECT_EQ(fs::symlink_status(user / copy).type(), fs::file_type::regular) << copy;
+        EXPECT_EQ(fs::status(user / copy).permissions(), kPrivate) << copy;
+        EXPECT_EQ(File(copy).readLine(16), user.read(copy)) << "a copy is read as the player's own";
+    }
+
+    // Only a player's file that is there is copied; nothing is left of a copy that failed.
+    user.write("tutorial.save", std::string(3000, 'x'));
+    EXPECT_FALSE(files.setAside("engine.cfg"));
+    EXPECT_FALSE(files.setAside(dataRoot() + "keys.sc"));
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit unlimited{};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    const rlimit diskFull{1000, unlimited.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &diskFull);
+    EXPECT_FALSE(files.setAside("tutorial.save"));
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    EXPECT_FALSE(user.has("tutorial.save.bad"));
+}
+
+TEST_F(HostFiles, AHugeEngineSettingsFileIsReadAsItComesFromTheDisk)
+{
+    // Its first line, and then a hole in the disk, which reads as zeros and which a reader that holds the
+    // file keeps in memory page by page.
+    constexpr std::uintmax_t kSize = 96 << 20;
+    user.write("engine.cfg", "mouse_sensitivity 2.5\n");
+    std::filesystem::resize_file(user / "engine.cfg", kSize);
+
+    EXPECT_LT(peakGrowthOf([this] { engine.loadPreferences(); }), 4 << 20);
+    EXPECT_EQ(engine.input().mouseSensitivity(), 2.5f);
+    EXPECT_EQ(
+        logged("engine settings 'engine.cfg' has a line that is too long; it was copied to 'engine.cfg.bad'"),
+        1);
+    EXPECT_EQ(std::filesystem::file_size(user / "engine.cfg.bad"), kSize);
 }
 
 TEST_F(HostFiles, AMissingOrBrokenTextureIsLoggedOnceAndLeavesTheSizeAlone)

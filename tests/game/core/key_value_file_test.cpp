@@ -1,5 +1,6 @@
 #include "game/core/key_value_file.h"
 #include "game/core/log.h"
+#include "game/core/platform.h"
 #include "game/core/settings_file.h"
 #include "game/core/ui_strings.h"
 #include "game/core/user_files.h"
@@ -73,6 +74,24 @@ TEST(KeyValueFile, TypedValues)
     EXPECT_EQ(file.getInt("absent"), std::nullopt);
 }
 
+TEST(SettingsFile, TakesNothingThatIsNoTextFromADamagedFile)
+{
+    // The game's own encoding with its mark lost, so that every other byte is a zero.
+    TestHost host;
+    SettingsFile settings;
+    const std::u16string lost = u"FOG=1\r\nVOLUME=7\r\n";
+    host.user.write(settings.name(),
+                    std::string(reinterpret_cast<const char*>(lost.data()), lost.size() * 2));
+    settings.load();
+    EXPECT_EQ(host.logged("holds bytes that are no text; it was copied to '" + settings.name() + ".bad'"), 1);
+    settings.setSettingInt("RES_W", 800);
+    settings.save();
+
+    const std::u16string saved = u"\uFEFFRES_W=800\r\n";
+    EXPECT_EQ(host.user.read(settings.name()),
+              std::string(reinterpret_cast<const char*>(saved.data()), saved.size() * 2));
+}
+
 TEST(SettingsFile, KeepsWhatItDoesNotKnowFromRunToRun)
 {
     TestHost host;
@@ -92,9 +111,16 @@ TEST(SettingsFile, KeepsWhatItDoesNotKnowFromRunToRun)
 
 TEST(UserFiles, AreNamedAfterTheAccountAndStayInTheirFolder)
 {
-    EXPECT_EQ(userName() + "\n", runProgram({"id", "-un"}).output);
+    EXPECT_EQ(accountName() + "\n", runProgram({"id", "-un"}).output);
     EXPECT_EQ(userFileName("_scores.dat", ""), "ui_scores.dat");
     EXPECT_EQ(userFileName("_scores.dat", "../WORKS\\ann"), ".._WORKS_ann_scores.dat");
+    // Long names are cut to 200 bytes, but never through a character.
+    std::string euros;
+    for (int i = 0; i < 100; ++i)
+        euros += "\u20AC";
+    const std::string cut = userFileName("_scores.dat", euros);
+    EXPECT_EQ(cut, euros.substr(0, 66 * 3) + "_scores.dat");
+    EXPECT_EQ(userFileName("", std::string(300, 'a')), std::string(200, 'a'));
 }
 
 TEST(ListFiles, MatchesFilesOnlyAndTakesTheFolderLiterally)

@@ -1,9 +1,12 @@
 #include "base/crc32.h"
 #include "game/core/scores_file.h"
+#include "support/memory.h"
 #include "support/test_host.h"
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -124,12 +127,13 @@ TEST_F(Scores, AFileThatDoesNotLoadWholeIsCopiedAsideFirst)
         {flipped, "checksum", 0},
         {sealed(u"V 1 3\nL 0\n|"), "another version", 0},
         {sealed(u""), "malformed", 0},
-        {sealed(start + u"CH 12 0\nFR 11 0\n|"), "not installed", 1},
         {sealed(start + u"FR 11 0\n|"), "malformed", 1},
         {sealed(start + u"CH 11 4294967295\n|"), "malformed", 1},
         {sealed(start + u"CH 11 1\nI 0 5 0 1 0 toolong NCTR : x\nFR 11 0\n|"), "malformed", 1},
     };
-    for (const auto& [bytes, reason, kept] : cases) {
+    // Each in its turn, and no copy takes the place of an earlier one.
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [bytes, reason, kept] = cases[i];
         log.clear();
         levels = twoLevels();
         user.write(file.name(), bytes);
@@ -137,35 +141,42 @@ TEST_F(Scores, AFileThatDoesNotLoadWholeIsCopiedAsideFirst)
         EXPECT_FALSE(file.loadScores(levels)) << reason;
         EXPECT_EQ(levels[0].timeAttackScores.entries().size(), kept) << reason;
         EXPECT_TRUE(file.saveScores(levels));
-        EXPECT_TRUE(user.has(file.name() + ".bad") && user.read(file.name() + ".bad") == bytes) << reason;
+        const std::string copy = setAsideName(file.name(), static_cast<int>(i) + 1);
+        EXPECT_EQ(logged("it was copied to '" + copy + "'"), 1) << reason;
         EXPECT_EQ(logged(reason), 1) << reason;
     }
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(user.read(setAsideName(file.name(), static_cast<int>(i) + 1)), cases[i].bytes) << i;
 }
 
-/// A figure of the process's memory from /proc/self/status, in bytes; -1 when there is none.
-long long memoryFigure(std::string_view key)
+TEST_F(Scores, OfALevelThatIsNotInstalledAreCarriedOnUntilItIsAgain)
 {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with(key))
-            return std::stoll(line.substr(key.size())) * 1024;
-    return -1;
-}
+    // A level of another data root between the two that are installed, and one more at the end.
+    const std::u16string entry = u"I 0 5 0 1 0 us NCTR : ";
+    user.write(file.name(),
+               sealed(u"V 1 2\nL 3\nTA 11 1\n" + entry + u"a\nCH 11 0\nFR 11 0\n" + u"TA 77 1\n" + entry +
+                      u"b\nCH 77 0\nFR 77 0\n" + u"TA 4000000000 0\n" + u"CH 4000000000 1\n" + entry +
+                      u"c\nFR 4000000000 0\nTA 78 0\nCH 78 0\n" + u"FR 78 1\nI 0 5 6 0 1 0 us NCTR : d\n|"));
+    ASSERT_TRUE(file.loadScores(levels));
+    EXPECT_EQ(levels[0].timeAttackScores.entries().size(), 1u);
+    EXPECT_EQ(levels[1].checkPointScores.entries().size(), 1u);
+    EXPECT_EQ(logged("holds the tables of 2 levels that are not installed"), 1);
+    ASSERT_TRUE(file.saveScores(levels));
+    EXPECT_FALSE(user.has(file.name() + ".bad"));
 
-/// How far the memory that the process holds rose above where it stood while the call ran.
-long long peakGrowthOf(const std::function<void()>& call)
-{
-    {
-        std::ofstream clear("/proc/self/clear_refs");
-        clear << "5"; // the peak starts again from here
-        clear.flush();
-        EXPECT_TRUE(clear) << "the peak of the process's memory cannot be reset";
-    }
-    const long long before = memoryFigure("VmRSS:");
-    call();
-    const long long peak = memoryFigure("VmHWM:");
-    EXPECT_TRUE(before > 0 && peak > 0) << "the process's memory cannot be read";
-    return peak - before;
+    std::u16string expected = u"V 1 2\nL 2\nTA 11 1\n" + entry + u"a\nCH 11 0\nFR 11 0\n" +
+                              u"TA 4000000000 0\nCH 4000000000 1\n" + entry + u"c\nFR 4000000000 0\n" +
+                              u"TA 77 1\n" + entry + u"b\nCH 77 0\nFR 77 0\n" +
+                              u"TA 78 0\nCH 78 0\nFR 78 1\nI 0 5 6 0 1 0 us NCTR : d\n|";
+    std::ranges::replace(expected, u'\n', u'\0');
+    EXPECT_EQ(storedText(), expected);
+
+    // Installed again, its tables are its own once more.
+    std::vector<LevelRecord> more = {{.hash = 78}, {.hash = 11}, {.hash = 77}, {.hash = 4000000000}};
+    ASSERT_TRUE(ScoresFile().loadScores(more));
+    EXPECT_EQ(more[0].freeRunScores.entries().at(0).playerName, u"d");
+    EXPECT_EQ(more[2].timeAttackScores.entries().at(0).playerName, u"b");
+    EXPECT_EQ(more[3].checkPointScores.entries().at(0).playerName, u"c");
 }
 
 TEST_F(Scores, AFileOfAQuarterGigabyteAndMoreIsCopiedAsideWholeThroughSmallBlocks)
@@ -196,12 +207,19 @@ TEST_F(Scores, AFileOfAQuarterGigabyteAndMoreIsCopiedAsideWholeThroughSmallBlock
 
 TEST_F(Scores, ABadFileThatCannotBeCopiedStays)
 {
+    // A disk with no room for the copy.
     user.write(file.name(), "precious");
-    user.write(file.name() + ".bad/in the way", "");
-
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit unlimited{};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    const rlimit diskFull{4, unlimited.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &diskFull);
     EXPECT_FALSE(file.loadScores(levels));
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+
     EXPECT_FALSE(file.saveScores(levels));
     EXPECT_EQ(user.read(file.name()), "precious");
+    EXPECT_EQ(logged("it stays, and this run's scores will not be saved"), 1);
 }
 
 TEST_F(Scores, FillTheBodyToItsLastUnitAndNoFurther)

@@ -28,6 +28,10 @@ float wrapIntoCube(float x)
 float nearestCopy(float x, float eye)
 {
     const float inOwnTile = (std::floor(eye / kEdge) + 0.5f) * kEdge + x;
+    // A drop is wrapped one edge a draw, so one blown far off is still outside the cube after it: counted
+    // in half edges, such a drop would be moved two edges and land on the far side of the camera (stored at
+    // 6100 with the eye at 0, it would show at -3900). At most one edge keeps it within half an edge of the
+    // eye, where every drop must show, until the next draws bring it home.
     return inOwnTile - clampFloat(std::trunc((inOwnTile - eye) / kHalfSize), -1, 1) * kEdge;
 }
 

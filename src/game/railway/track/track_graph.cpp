@@ -160,7 +160,9 @@ void RailNetwork::selectFirstBranches()
         points->select(0);
 }
 
-// "ms:sem4|rail1|rail2" stops the trains that go from rail1 to rail2.
+// "ms:sem4|rail1|rail2" stops the trains that go from rail1 to rail2. The signal is the mesh's parent, whose
+// lamps or arm it works; a mesh without one makes no signal, since the engine also hands out meshes of nodes
+// that hang nowhere, and there would be no lamps or arm to work.
 void RailNetwork::registerSemaphore(SceneNode& node)
 {
     const SemaphoreKind kind = semaphoreKindOf(node.name());
