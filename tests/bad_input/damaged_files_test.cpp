@@ -27,6 +27,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 
 namespace ferrovane::test {
@@ -857,12 +858,21 @@ bool killWhileSaving(const KeptFiles& files, int draft)
 
 TEST(KilledWhileSaving, LeavesTheEarlierFilesReadable)
 {
+    // On a busy machine the game may finish a small file before the kill lands: that try shows nothing, and
+    // the next one is made.
+    constexpr int kTries = 5;
     const std::array<std::string, 4> saved = playersFiles();
     for (std::size_t draft = 0; draft < saved.size(); ++draft) {
         SCOPED_TRACE(saved[draft]);
-        const KeptFiles files;
-        ASSERT_TRUE(killWhileSaving(files, static_cast<int>(draft) + 1));
-        EXPECT_EQ(draftsOf(files.user, saved[draft]), 1) << "the kill came after the file was saved";
+        std::optional<KeptFiles> killed;
+        for (int attempt = 0; attempt < kTries && !killed; ++attempt) {
+            killed.emplace();
+            ASSERT_TRUE(killWhileSaving(*killed, static_cast<int>(draft) + 1));
+            if (draftsOf(killed->user, saved[draft]) != 1)
+                killed.reset();
+        }
+        ASSERT_TRUE(killed) << "in " << kTries << " tries the kill came after the file was saved";
+        const KeptFiles& files = *killed;
         if (draft <= 1) {
             EXPECT_EQ(files.user.read(scoresName()), files.scores);
         }
