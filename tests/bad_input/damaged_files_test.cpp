@@ -19,6 +19,7 @@
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1055,6 +1056,47 @@ TEST(PlayersFiles, KeepTheirModeAndALinkStaysALinkToAFileReplacedWhole)
     for (const TempFolder* folder : {&files.user, &elsewhere})
         for (const auto& entry : fs::directory_iterator(folder->path()))
             EXPECT_FALSE(entry.path().string().ends_with(".new")) << entry.path();
+}
+
+/// A group that this account may give its files, other than its own; none when it has no other.
+std::optional<gid_t> anotherGroup()
+{
+    if (::geteuid() == 0)
+        return ::getegid() + 1; // any group at all
+    std::array<gid_t, 64> groups{};
+    const int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
+    for (int i = 0; i < count; ++i)
+        if (groups[i] != ::getegid())
+            return groups[i];
+    return std::nullopt;
+}
+
+TEST(PlayersFiles, AndTheCopiesOfDamagedOnesKeepTheGroupThatMayReadThem)
+{
+    // Shared with a group of the player's that is not the game's own: a save or a copy in the game's group
+    // would be read by accounts that could not read the file.
+    const std::optional<gid_t> group = anotherGroup();
+    if (!group)
+        GTEST_SKIP() << "this account belongs to no second group";
+    const KeptFiles files;
+    files.user.write("tutorial.save", "1\n0 3\n0"); // cut short
+    for (const std::string& name : {scoresName(), std::string("tutorial.save")}) {
+        ASSERT_EQ(::chown((files.user / name).c_str(), static_cast<uid_t>(-1), *group), 0);
+        fs::permissions(files.user / name,
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
+
+    const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
+    EXPECT_EQ(outcome.status, 0) << outcome.log;
+    ASSERT_TRUE(files.user.has("tutorial.save.bad")) << outcome.log;
+    for (const std::string& name :
+         {scoresName(), std::string("tutorial.save"), std::string("tutorial.save.bad")}) {
+        SCOPED_TRACE(name);
+        struct stat status {};
+        ASSERT_EQ(::stat((files.user / name).c_str(), &status), 0);
+        EXPECT_EQ(status.st_gid, *group);
+        EXPECT_EQ(status.st_mode & 0777, 0640u);
+    }
 }
 
 TEST(PlayersFiles, ThatLinkIntoAFolderThatOthersCanWriteAreKeptAndSaid)

@@ -1,5 +1,6 @@
 // Every save of a player's file, with each of its allocations failing in turn: the old file stays byte for
-// byte until the new one is whole, and a file that kept its old bytes is said.
+// byte until the new one is whole, and a file that kept its old bytes is said. So does a file whose reading
+// at start-up failed on the way.
 
 #include "base/random.h"
 #include "base/text.h"
@@ -155,6 +156,63 @@ TEST(OutOfMemory, ASaveThatFailsAtAnyOfItsAllocationsKeepsTheOldFileByteForByteA
             std::cout << file << (onward ? ", failing from then on" : ", one failing") << ": " << nth
                       << " allocations, " << keptOld << " of them kept the old file\n";
         }
+    }
+}
+
+/// Reads a player's file at start-up, under the fault from the start of the reading, and saves it again at
+/// the end as the game does after a start-up that failed. The file holds nothing that the save would change.
+using Reading = std::function<void(TestHost& bed, const std::function<void()>& arm)>;
+
+void readSettings(TestHost& bed, const std::function<void()>& arm)
+{
+    SettingsFile settings;
+    bed.user.write(settings.name(),
+                   "\xFF\xFE" + std::string("A\0=\0001\0\r\0\n\0V\0O\0L\0U\0M\0E\0=\0005\0\r\0\n\0", 30));
+    arm();
+    guarded([&] { settings.load(); });
+    guardedSave(settings.name(), [&] { settings.save(); });
+}
+
+void readTutorial(TestHost& bed, const std::function<void()>& arm)
+{
+    bed.data.write("tutorial.dat", "tutorial 0 off 300 IDR_TUT_A none\nopen was:1\nclose timeout:5\n"
+                                   "tutorial 1 off 300 IDR_TUT_B none\nopen was:0\nclose timeout:5\n");
+    bed.user.write(Tutorial::kStateFile, "1\n0 3\n1 3\n"); // both steps done
+    const UiStringTable strings;
+    Tutorial tutorial(strings);
+    arm();
+    guarded([&] { tutorial.init(); });
+    guardedSave(Tutorial::kStateFile, [&] { tutorial.shutdown(); });
+}
+
+TEST(OutOfMemory, AStartUpThatFailsWhileReadingAPlayersFileNeverSavesLessOfIt)
+{
+    const struct {
+        std::string file;
+        Reading reading;
+    } readings[] = {
+        {SettingsFile().name(), readSettings},
+        {std::string(Tutorial::kStateFile), readTutorial},
+    };
+    for (const auto& [file, reading] : readings) {
+        SCOPED_TRACE(file);
+        long nth = 0;
+        for (;; ++nth) {
+            SCOPED_TRACE(testing::Message() << "allocation " << nth);
+            TestHost bed;
+            std::string old;
+            std::optional<FailingAllocation> failing;
+            reading(bed, [&] {
+                old = bed.user.read(file);
+                failing.emplace(nth, false);
+            });
+            const bool hasFailed = failing->hasFailed();
+            failing.reset();
+            if (!hasFailed)
+                break;
+            EXPECT_EQ(bed.user.read(file), old);
+        }
+        EXPECT_GT(nth, 10) << "the reading made hardly any allocations";
     }
 }
 

@@ -65,18 +65,37 @@ bool isReadable(const std::string& path)
     return fs::is_regular_file(path, error) && std::ifstream(path, std::ios::binary).is_open();
 }
 
+/// The permissions that a file made from another one is to have: its mode and its group. Where this account
+/// cannot give the new file that group, the group loses its rights instead, so that the new file is never
+/// readable by more accounts than the old one.
+struct Permissions {
+    mode_t mode;
+    gid_t group;
+};
+
+bool givePermissions(int descriptor, const Permissions& kept) noexcept
+{
+    struct stat made {};
+    mode_t mode = kept.mode;
+    if (::fstat(descriptor, &made) != 0)
+        return false;
+    if (made.st_gid != kept.group && ::fchown(descriptor, static_cast<uid_t>(-1), kept.group) != 0)
+        mode &= ~S_IRWXG;
+    return ::fchmod(descriptor, mode) == 0;
+}
+
 /// A new file at that path, opened for writing. A file or a link that is already there, such as a draft that
-/// a killed run left behind, is removed first and never written through. The file is made with the mode
-/// that it is to keep, and until then readable by its owner alone.
-std::FILE* makeAnew(const std::string& path, std::optional<mode_t> keptMode)
+/// a killed run left behind, is removed first and never written through. The file is made with the
+/// permissions that it is to keep, and until then readable by its owner alone.
+std::FILE* makeAnew(const std::string& path, std::optional<Permissions> kept)
 {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
         return nullptr;
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                  keptMode ? S_IRUSR | S_IWUSR : 0666);
+                                  kept ? S_IRUSR | S_IWUSR : 0666);
     if (descriptor < 0)
         return nullptr;
-    std::FILE* file = keptMode && ::fchmod(descriptor, *keptMode) != 0 ? nullptr : ::fdopen(descriptor, "wb");
+    std::FILE* file = kept && !givePermissions(descriptor, *kept) ? nullptr : ::fdopen(descriptor, "wb");
     if (!file) {
         const int error = errno;
         ::close(descriptor);
@@ -287,10 +306,10 @@ public:
           name_(fs::path(path).filename().string()), isPlayersFile_(isPlayersFile)
     {
         struct stat old {};
-        std::optional<mode_t> keptMode;
+        std::optional<Permissions> kept;
         if (::stat(path_.c_str(), &old) == 0)
-            keptMode = old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
-        draft_ = makeAnew(draftPath_, keptMode);
+            kept = Permissions{.mode = old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO), .group = old.st_gid};
+        draft_ = makeAnew(draftPath_, kept);
     }
 
     ~Writer() override
@@ -476,11 +495,13 @@ std::optional<std::string> Files::setAside(std::string_view path)
     for (int number = 1; copy < 0 && number <= kMostCopies; ++number) {
         name = setAsideName(path, number);
         copyPlace = resolve(*name).value_or("");
-        copy = ::open(copyPlace.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        copy = ::open(copyPlace.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      S_IRUSR | S_IWUSR);
         if (copy < 0 && errno != EEXIST)
             break;
     }
-    bool copied = copy >= 0 && copyBytes(source, copy) && ::fsync(copy) == 0;
+    bool copied = copy >= 0 && givePermissions(copy, {.mode = mode, .group = status.st_gid}) &&
+                  copyBytes(source, copy) && ::fsync(copy) == 0;
     ::close(source);
     if (copy >= 0) {
         copied = ::close(copy) == 0 && copied;

@@ -186,13 +186,18 @@ void Tutorial::onEvent(const HostEvent& event)
 
 void Tutorial::loadState()
 {
+    // Until the whole file was read, it stays: a fault on the way must not save less of it.
+    keepsState_ = true;
     const std::string name(kTutorialStateFile);
     TextFault fault = TextFault::None;
     {
         const File file(name);
-        keepsState_ = !mayReplacePlayersFile(static_cast<bool>(file), name, "tutorial state", "progress");
-        if (steps_.empty() || !file)
+        const bool mayReplace =
+            mayReplacePlayersFile(static_cast<bool>(file), name, "tutorial state", "progress");
+        if (steps_.empty() || !file) {
+            keepsState_ = !mayReplace;
             return;
+        }
         TextLines lines = file.textLines(kStateLineBufferSize - 1);
         fault = readState(lines);
     }

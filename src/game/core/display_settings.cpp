@@ -53,10 +53,15 @@ void DisplaySettings::load(const SettingsFile& settings)
     window_.height = settings.getSettingInt(kHeightKey).value_or(window_.height);
     window_.lowColours = settings.getSettingBool(kLowColoursKey).value_or(window_.lowColours);
     window_.fullScreen = settings.getSettingBool(kFullScreenKey).value_or(window_.fullScreen);
+    wasLoaded_ = true;
 }
 
 void DisplaySettings::save(SettingsFile& settings) const
 {
+    // A start-up that failed before the window was read from the settings would otherwise store the
+    // defaults over the player's choice.
+    if (!wasLoaded_)
+        return;
     settings.setSettingInt(kWidthKey, window_.width);
     settings.setSettingInt(kHeightKey, window_.height);
     settings.setSettingInt(kLowColoursKey, window_.lowColours);

@@ -48,6 +48,7 @@ private:
     DisplayMode chooseMode();
 
     WindowMode window_;
+    bool wasLoaded_ = false;
     std::vector<DisplayMode> displayModes_;
 };
 

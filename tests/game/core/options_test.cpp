@@ -67,6 +67,19 @@ TEST_F(Options, AWindowOpensEvenWhenNoModeIsKnown)
     EXPECT_EQ(engine.display().state(), (DisplayState{800, 600}));
 }
 
+TEST_F(Options, AWindowModeThatWasNeverReadLeavesTheStoredOne)
+{
+    // As when start-up fails between reading the settings and taking the window from them.
+    store("RES_W=1280\nRES_H=960\nLOWCOLORS=1\nFULL SCREEN=0");
+    const DisplaySettings display;
+    display.save(settings);
+
+    EXPECT_EQ(settings.getSettingInt("RES_W"), 1280);
+    EXPECT_EQ(settings.getSettingInt("RES_H"), 960);
+    EXPECT_EQ(settings.getSettingBool("LOWCOLORS"), true);
+    EXPECT_EQ(settings.getSettingBool("FULL SCREEN"), false);
+}
+
 TEST_F(Options, VolumesReachTheirChannelsAndFadesComeBackToThem)
 {
     store("VOLUME=-20");
