@@ -9,6 +9,7 @@
 #include "packer/ui_texts.h"
 #include "packer/vehicles/train_sets.h"
 
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -54,6 +55,17 @@ void checkPlaces(const fs::path& sources, const fs::path& root, const std::optio
     if (fs::exists(user) && !fs::is_directory(user))
         throw PackError({*userFolder},
                         "is no folder: give the folder that the game is played with, or a new one");
+    // The settings file is written after the new data root is in place, so a folder that cannot take it is
+    // refused before the pack begins.
+    fs::path existing = user;
+    while (!fs::exists(existing) && existing.has_relative_path())
+        existing = existing.parent_path();
+    if (faccessat(AT_FDCWD, existing.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
+        return;
+    if (existing == user)
+        throw PackError({*userFolder}, fmt::format("cannot be written: {}", std::strerror(errno)));
+    throw PackError({*userFolder}, fmt::format("cannot be made, since the folder '{}' cannot be written: {}",
+                                               existing.string(), std::strerror(errno)));
 }
 
 /// "a, b, c and 4 more".

@@ -359,5 +359,39 @@ TEST(PackCommand, RefusesAUserFolderInTheSourcesOrThatIsAFileBeforeItPacks)
     }
 }
 
+TEST(PackCommand, RefusesAUserFolderThatCannotBeWrittenBeforeItPacks)
+{
+    const struct {
+        std::string readOnly;
+        std::string player;
+        std::string message;
+    } refusals[]{
+        {"player", "player", ": cannot be written: Permission denied"},
+        {"locked", "locked/player",
+         ": cannot be made, since the folder 'SCRATCH/locked' cannot be written: Permission denied"},
+    };
+    for (auto [readOnly, player, message] : refusals) {
+        const ScratchFolder folder;
+        addCommandSources(folder);
+        const fs::path scratch = folder.sources().parent_path();
+        fs::create_directories(scratch / readOnly);
+        const Author author(scratch);
+        fs::permissions(scratch / readOnly,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        const auto before = contentsOf(scratch);
+
+        const test::Outcome outcome = packCommand(folder.sources(), folder.output(),
+                                                  {"--open-levels", scratch / player}, author.command());
+        fs::permissions(scratch / readOnly, fs::perms::owner_write, fs::perm_options::add);
+        if (const std::size_t at = message.find("SCRATCH"); at != std::string::npos)
+            message.replace(at, 7, scratch.string());
+        EXPECT_EQ(outcome.status, 1) << player;
+        EXPECT_EQ(outcome.log, (scratch / player).string() + message + '\n');
+        // No data root is made that the player's settings would not open.
+        EXPECT_TRUE(contentsOf(scratch) == before) << player;
+    }
+}
+
 } // namespace
 } // namespace ferrovane::packer
