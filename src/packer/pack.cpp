@@ -39,6 +39,11 @@ void checkPlaces(const fs::path& sources, const fs::path& root, const std::optio
     if (liesWithin(sources, root))
         throw PackError({root}, fmt::format("holds the sources '{}', and a data root is replaced whole",
                                             sources.string()));
+    for (fs::path outer = root.parent_path(); outer.has_relative_path(); outer = outer.parent_path())
+        if (holdsPackRecord(outer))
+            throw PackError({root}, fmt::format("is in the data root '{}', which is replaced whole: give the "
+                                                "new one a folder apart from it",
+                                                outer.string()));
     if (holdsPackRecord(sources) || fs::exists(sources / "pkg_infos.dat"))
         throw PackError({sources}, "is a data root that the packer wrote, not sources: give the folder of "
                                    "sources that it was packed from, such as data/");

@@ -211,6 +211,12 @@ TEST(PackCommand, SaysWhenItsFoldersAreGivenWrongly)
          {},
          earlier.string() + ": is a data root that the packer wrote, not sources: give the folder of sources "
                             "that it was packed from, such as data/"},
+        {folder.sources(),
+         folder.output() / "textures" / "more",
+         {},
+         (folder.output() / "textures" / "more").string() + ": is in the data root '" +
+             folder.output().string() +
+             "', which is replaced whole: give the new one a folder apart from it"},
     };
     for (const auto& [sources, root, more, message] : mistakes) {
         const test::Outcome outcome = packCommand(sources, root, more);
