@@ -3,11 +3,17 @@
 #include "game/core/user_files.h"
 #include "packer/pack_command.h"
 
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <map>
+#include <thread>
 
 namespace ferrovane::packer {
 namespace {
@@ -160,6 +166,35 @@ TEST(PackCommand, ThatFailsLeavesTheDataRootByteForByteAsItWas)
         EXPECT_EQ(namesIn(folder.output().parent_path()), (std::vector<fs::path>{"root", "sources"}))
             << broken.what;
     }
+}
+
+TEST(PackCommand, RefusesASourceThatIsAPipeWithoutWaitingOnIt)
+{
+    const ScratchFolder folder;
+    addCommandSources(folder);
+    const fs::path pipe = folder.sources() / "levels/level001.sc";
+    fs::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    // Should the packer wait on the pipe, it is let go after a while, so that the test ends.
+    std::atomic<bool> packed = false;
+    std::atomic<bool> waited = false;
+    std::thread release([&] {
+        for (int tenths = 0; tenths < 100 && !packed; ++tenths)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // This opens only while a reader waits on the pipe.
+        if (const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0) {
+            waited = true;
+            close(writer);
+        }
+    });
+
+    const test::Outcome outcome = packCommand(folder.sources(), folder.output());
+    packed = true;
+    release.join();
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.log, pipe.string() + ": cannot be read: it is no plain file\n");
+    EXPECT_EQ(namesIn(folder.output().parent_path()), std::vector<fs::path>{"sources"});
 }
 
 TEST(PackCommand, ThatFailsMakesNoNewFolder)
