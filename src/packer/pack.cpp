@@ -65,6 +65,9 @@ void checkPlaces(const fs::path& sources, const fs::path& root, const std::optio
     fs::path existing = user;
     while (!fs::exists(existing) && existing.has_relative_path())
         existing = existing.parent_path();
+    if (!fs::is_directory(existing))
+        throw PackError({*userFolder},
+                        fmt::format("cannot be made, since '{}' is no folder", existing.string()));
     if (faccessat(AT_FDCWD, existing.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
         return;
     if (existing == user)

@@ -345,6 +345,7 @@ TEST(PackCommand, RefusesAUserFolderInTheSourcesOrThatIsAFileBeforeItPacks)
          ": is in the sources 'SOURCES': give the game's user folder a place apart from them"},
         {"sources", ": is in the sources 'SOURCES': give the game's user folder a place apart from them"},
         {"player.txt", ": is no folder: give the folder that the game is played with, or a new one"},
+        {"player.txt/player", ": cannot be made, since 'SCRATCH/player.txt' is no folder"},
     };
     for (auto [player, message] : refusals) {
         const ScratchFolder folder;
@@ -359,6 +360,8 @@ TEST(PackCommand, RefusesAUserFolderInTheSourcesOrThatIsAFileBeforeItPacks)
             packCommand(folder.sources(), folder.output(), {"--open-levels", scratch / player});
         if (const std::size_t at = message.find("SOURCES"); at != std::string::npos)
             message.replace(at, 7, folder.sources().string());
+        if (const std::size_t at = message.find("SCRATCH"); at != std::string::npos)
+            message.replace(at, 7, scratch.string());
         EXPECT_EQ(outcome.status, 1) << player;
         EXPECT_EQ(outcome.log, (scratch / player).string() + message + '\n');
         EXPECT_TRUE(contentsOf(scratch) == before) << player;
