@@ -9,6 +9,7 @@
 #include "packer/ui_texts.h"
 #include "packer/vehicles/train_sets.h"
 
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -38,6 +39,11 @@ void checkPlaces(const fs::path& sources, const fs::path& root, const std::optio
     if (liesWithin(sources, root))
         throw PackError({root}, fmt::format("holds the sources '{}', and a data root is replaced whole",
                                             sources.string()));
+    for (fs::path outer = root.parent_path(); outer.has_relative_path(); outer = outer.parent_path())
+        if (holdsPackRecord(outer))
+            throw PackError({root}, fmt::format("is in the data root '{}', which is replaced whole: give the "
+                                                "new one a folder apart from it",
+                                                outer.string()));
     if (holdsPackRecord(sources) || fs::exists(sources / "pkg_infos.dat"))
         throw PackError({sources}, "is a data root that the packer wrote, not sources: give the folder of "
                                    "sources that it was packed from, such as data/");
@@ -54,6 +60,20 @@ void checkPlaces(const fs::path& sources, const fs::path& root, const std::optio
     if (fs::exists(user) && !fs::is_directory(user))
         throw PackError({*userFolder},
                         "is no folder: give the folder that the game is played with, or a new one");
+    // The settings file is written after the new data root is in place, so a folder that cannot take it is
+    // refused before the pack begins.
+    fs::path existing = user;
+    while (!fs::exists(existing) && existing.has_relative_path())
+        existing = existing.parent_path();
+    if (!fs::is_directory(existing))
+        throw PackError({*userFolder},
+                        fmt::format("cannot be made, since '{}' is no folder", existing.string()));
+    if (faccessat(AT_FDCWD, existing.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
+        return;
+    if (existing == user)
+        throw PackError({*userFolder}, fmt::format("cannot be written: {}", std::strerror(errno)));
+    throw PackError({*userFolder}, fmt::format("cannot be made, since the folder '{}' cannot be written: {}",
+                                               existing.string(), std::strerror(errno)));
 }
 
 /// "a, b, c and 4 more".

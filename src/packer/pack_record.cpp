@@ -74,8 +74,11 @@ std::optional<std::string> describe(const fs::directory_entry& entry)
 std::optional<std::map<std::string, std::string, std::less<>>> readRecord(const fs::path& folder)
 {
     const fs::path file = folder / kPackRecordName;
+    // Asked before it is opened: a pipe of that name would hold the pack up.
+    if (!fs::is_regular_file(fs::symlink_status(file)))
+        return std::nullopt;
     std::ifstream stream(file, std::ios::binary);
-    if (!stream || !fs::is_regular_file(fs::symlink_status(file)))
+    if (!stream)
         return std::nullopt;
     std::ostringstream bytes;
     bytes << stream.rdbuf();

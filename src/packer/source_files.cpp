@@ -14,6 +14,10 @@ namespace fs = std::filesystem;
 
 std::string readFile(const fs::path& file)
 {
+    // Opening a pipe would wait for a writer, and a device may never end: only a plain file is read.
+    std::error_code error;
+    if (fs::exists(file, error) && !fs::is_regular_file(file, error))
+        throw PackError({file}, "cannot be read: it is no plain file");
     std::ifstream stream(file, std::ios::binary);
     if (!stream || !fs::is_regular_file(file))
         throw PackError({file}, "cannot be read");

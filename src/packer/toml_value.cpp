@@ -87,7 +87,10 @@ bool TomlValue::boolean() const
 
 float TomlValue::number(float lowest, float highest) const
 {
-    const std::optional<double> written = node_->value.value<double>();
+    // A whole number longer than a double holds exactly is still a number, and the range then says so.
+    const std::optional<double> written = node_->value.is_integer()
+                                              ? static_cast<double>(node_->value.as_integer()->get())
+                                              : node_->value.value<double>();
     expect(isNumber() && written && !std::isnan(*written), "a number");
     // A float would take a huge number for infinity, which every range leaves out.
     const auto value = static_cast<float>(*written);

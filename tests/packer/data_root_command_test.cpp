@@ -211,6 +211,12 @@ TEST(PackCommand, SaysWhenItsFoldersAreGivenWrongly)
          {},
          earlier.string() + ": is a data root that the packer wrote, not sources: give the folder of sources "
                             "that it was packed from, such as data/"},
+        {folder.sources(),
+         folder.output() / "textures" / "more",
+         {},
+         (folder.output() / "textures" / "more").string() + ": is in the data root '" +
+             folder.output().string() +
+             "', which is replaced whole: give the new one a folder apart from it"},
     };
     for (const auto& [sources, root, more, message] : mistakes) {
         const test::Outcome outcome = packCommand(sources, root, more);
@@ -339,6 +345,7 @@ TEST(PackCommand, RefusesAUserFolderInTheSourcesOrThatIsAFileBeforeItPacks)
          ": is in the sources 'SOURCES': give the game's user folder a place apart from them"},
         {"sources", ": is in the sources 'SOURCES': give the game's user folder a place apart from them"},
         {"player.txt", ": is no folder: give the folder that the game is played with, or a new one"},
+        {"player.txt/player", ": cannot be made, since 'SCRATCH/player.txt' is no folder"},
     };
     for (auto [player, message] : refusals) {
         const ScratchFolder folder;
@@ -353,8 +360,44 @@ TEST(PackCommand, RefusesAUserFolderInTheSourcesOrThatIsAFileBeforeItPacks)
             packCommand(folder.sources(), folder.output(), {"--open-levels", scratch / player});
         if (const std::size_t at = message.find("SOURCES"); at != std::string::npos)
             message.replace(at, 7, folder.sources().string());
+        if (const std::size_t at = message.find("SCRATCH"); at != std::string::npos)
+            message.replace(at, 7, scratch.string());
         EXPECT_EQ(outcome.status, 1) << player;
         EXPECT_EQ(outcome.log, (scratch / player).string() + message + '\n');
+        EXPECT_TRUE(contentsOf(scratch) == before) << player;
+    }
+}
+
+TEST(PackCommand, RefusesAUserFolderThatCannotBeWrittenBeforeItPacks)
+{
+    const struct {
+        std::string readOnly;
+        std::string player;
+        std::string message;
+    } refusals[]{
+        {"player", "player", ": cannot be written: Permission denied"},
+        {"locked", "locked/player",
+         ": cannot be made, since the folder 'SCRATCH/locked' cannot be written: Permission denied"},
+    };
+    for (auto [readOnly, player, message] : refusals) {
+        const ScratchFolder folder;
+        addCommandSources(folder);
+        const fs::path scratch = folder.sources().parent_path();
+        fs::create_directories(scratch / readOnly);
+        const Author author(scratch);
+        fs::permissions(scratch / readOnly,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        const auto before = contentsOf(scratch);
+
+        const test::Outcome outcome = packCommand(folder.sources(), folder.output(),
+                                                  {"--open-levels", scratch / player}, author.command());
+        fs::permissions(scratch / readOnly, fs::perms::owner_write, fs::perm_options::add);
+        if (const std::size_t at = message.find("SCRATCH"); at != std::string::npos)
+            message.replace(at, 7, scratch.string());
+        EXPECT_EQ(outcome.status, 1) << player;
+        EXPECT_EQ(outcome.log, (scratch / player).string() + message + '\n');
+        // No data root is made that the player's settings would not open.
         EXPECT_TRUE(contentsOf(scratch) == before) << player;
     }
 }

@@ -3,11 +3,17 @@
 #include "game/core/user_files.h"
 #include "packer/pack_command.h"
 
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <map>
+#include <thread>
 
 namespace ferrovane::packer {
 namespace {
@@ -159,6 +165,51 @@ TEST(PackCommand, ThatFailsLeavesTheDataRootByteForByteAsItWas)
         EXPECT_TRUE(contentsOf(folder.output()) == before) << broken.what;
         EXPECT_EQ(namesIn(folder.output().parent_path()), (std::vector<fs::path>{"root", "sources"}))
             << broken.what;
+    }
+}
+
+TEST(PackCommand, RefusesAPipeInTheSourcesOrTheDataRootWithoutWaitingOnIt)
+{
+    const struct {
+        std::string pipe;
+        std::string message;
+    } pipes[]{
+        {"sources/levels/level001.sc", "sources/levels/level001.sc: cannot be read: it is no plain file"},
+        {"root/.packed_files", "root: was packed by an earlier packer"},
+    };
+    for (const auto& [name, message] : pipes) {
+        const ScratchFolder folder;
+        addCommandSources(folder);
+        ASSERT_EQ(packCommand(folder.sources(), folder.output()).status, 0);
+        const fs::path scratch = folder.sources().parent_path();
+        const fs::path pipe = scratch / name;
+        fs::remove(pipe);
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+        const auto before = contentsOf(folder.output());
+        // Should the packer wait on the pipe, it is let go after a while, and again each time it waits anew,
+        // so that the test ends. A writer opens only while a reader waits.
+        std::atomic<bool> packed = false;
+        std::atomic<bool> waited = false;
+        std::thread release([&] {
+            for (int tenths = 0; !packed; ++tenths) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (tenths < 50)
+                    continue;
+                if (const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0) {
+                    waited = true;
+                    close(writer);
+                }
+            }
+        });
+
+        const test::Outcome outcome = packCommand(folder.sources(), folder.output());
+        packed = true;
+        release.join();
+        EXPECT_FALSE(waited) << name;
+        EXPECT_EQ(outcome.status, 1) << name;
+        EXPECT_THAT(outcome.log, testing::StartsWith((scratch / message).string())) << name;
+        EXPECT_TRUE(contentsOf(folder.output()) == before) << name;
+        EXPECT_EQ(namesIn(scratch), (std::vector<fs::path>{"root", "sources"})) << name;
     }
 }
 

@@ -35,6 +35,8 @@ TEST(TomlValue, RefusesAFaultWithFileLineAndReason)
         {"a = 1e300", [](Table t) { t["a"].number(); },
          "yard.toml:3: 'a' must be from -3.4028235e+38 to 3.4"},
         {"a = -inf", [](Table t) { t.numberOr("a", 10, 8, 20); }, "yard.toml:3: 'a' must be from 8 to 20"},
+        {"a = 9223372036854775807", [](Table t) { t.numberOr("a", 10, 8, 20); },
+         "yard.toml:3: 'a' must be from 8 to 20"},
         {"a = 7.5", [](Table t) { t.numberOr("a", 10, 8); }, "yard.toml:3: 'a' must be at least 8"},
         {"a = 4294967297", [](Table t) { t["a"].integer(); }, "yard.toml:3: 'a' must be at most"},
         {"a = [1, 2]", [](Table t) { t["a"].vec3(); }, "yard.toml:3: 'a' must be an array of 3"},
