@@ -2,6 +2,7 @@
 // byte until the new one is whole, and a file that kept its old bytes is said. So does a file whose reading
 // at start-up failed on the way.
 
+#include "base/player_files.h"
 #include "base/random.h"
 #include "base/text.h"
 #include "game/app/tutorial.h"
@@ -73,13 +74,13 @@ void saveTutorial(TestHost& bed, Saved& saved, const std::function<void()>& arm)
 {
     bed.data.write("tutorial.dat", "tutorial 0 off 300 IDR_TUT_A none\nopen was:1\nclose timeout:5\n"
                                    "tutorial 1 off 300 IDR_TUT_B none\nopen was:0\nclose timeout:5\n");
-    bed.user.write(Tutorial::kStateFile, "1\n0 3\n\n1 0\n"); // its blank line is not written again
-    saved.old = bed.user.read(Tutorial::kStateFile);
+    bed.user.write(kTutorialStateFile, "1\n0 3\n\n1 0\n"); // its blank line is not written again
+    saved.old = bed.user.read(kTutorialStateFile);
     const UiStringTable strings;
     Tutorial tutorial(strings);
     tutorial.init();
     arm();
-    guardedSave(Tutorial::kStateFile, [&] { tutorial.shutdown(); });
+    guardedSave(kTutorialStateFile, [&] { tutorial.shutdown(); });
 }
 
 void saveEngineSettings(TestHost& bed, Saved& saved, const std::function<void()>& arm)
@@ -125,7 +126,7 @@ TEST(OutOfMemory, ASaveThatFailsAtAnyOfItsAllocationsKeepsTheOldFileByteForByteA
     } saves[] = {
         {ScoresFile().name(), saveScores},
         {SettingsFile().name(), saveSettings},
-        {std::string(Tutorial::kStateFile), saveTutorial},
+        {std::string(kTutorialStateFile), saveTutorial},
         {"engine.cfg", saveEngineSettings},
     };
     for (const auto& [file, scenario] : saves) {
@@ -177,12 +178,12 @@ void readTutorial(TestHost& bed, const std::function<void()>& arm)
 {
     bed.data.write("tutorial.dat", "tutorial 0 off 300 IDR_TUT_A none\nopen was:1\nclose timeout:5\n"
                                    "tutorial 1 off 300 IDR_TUT_B none\nopen was:0\nclose timeout:5\n");
-    bed.user.write(Tutorial::kStateFile, "1\n0 3\n1 3\n"); // both steps done
+    bed.user.write(kTutorialStateFile, "1\n0 3\n1 3\n"); // both steps done
     const UiStringTable strings;
     Tutorial tutorial(strings);
     arm();
     guarded([&] { tutorial.init(); });
-    guardedSave(Tutorial::kStateFile, [&] { tutorial.shutdown(); });
+    guardedSave(kTutorialStateFile, [&] { tutorial.shutdown(); });
 }
 
 TEST(OutOfMemory, AStartUpThatFailsWhileReadingAPlayersFileNeverSavesLessOfIt)
@@ -192,7 +193,7 @@ TEST(OutOfMemory, AStartUpThatFailsWhileReadingAPlayersFileNeverSavesLessOfIt)
         Reading reading;
     } readings[] = {
         {SettingsFile().name(), readSettings},
-        {std::string(Tutorial::kStateFile), readTutorial},
+        {std::string(kTutorialStateFile), readTutorial},
     };
     for (const auto& [file, reading] : readings) {
         SCOPED_TRACE(file);

@@ -1,6 +1,7 @@
 #include "game/app/game_app.h"
 
 #include "base/path.h"
+#include "base/player_files.h"
 #include "game/app/cursor.h"
 #include "game/core/guard.h"
 #include "game/core/handles.h"
@@ -118,7 +119,7 @@ void GameApp::deinit()
 void GameApp::deinitGameFeatures()
 {
     Volumes::silence();
-    guardedSave(Tutorial::kStateFile, [this] { tutorial_.shutdown(); });
+    guardedSave(kTutorialStateFile, [this] { tutorial_.shutdown(); });
     demo_.resetDemo();
 }
 

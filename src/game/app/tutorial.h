@@ -19,8 +19,6 @@ class ObserverCamera;
 /// tutorial_conditions.cpp.
 class Tutorial final : private TutorialSink, private EventListener {
 public:
-    static constexpr std::string_view kStateFile = "tutorial.save";
-
     explicit Tutorial(const UiStringTable& strings) : window_(strings) {}
 
     void init();
