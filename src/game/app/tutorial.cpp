@@ -109,12 +109,13 @@ void Tutorial::forgetTrain(const Train* train)
             step.rememberedTrain = nullptr;
 }
 
+// A window that waits, hidden, for the next step goes once the tutorial has stopped.
 void Tutorial::update()
 {
-    if (!shownStep_)
+    if (!isAtWork()) {
         window_.destroy();
-    if (!isAtWork())
         return;
+    }
 
     examineSteps(nullptr);
     for (TutorialStep& step : steps_) {

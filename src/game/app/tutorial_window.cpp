@@ -27,9 +27,24 @@ std::u16string expandLineBreaks(std::u16string text)
 
 } // namespace
 
+// One window serves step after step, so that the player's tick in "skip all", or a click on it under way,
+// lasts over a change of step.
 void TutorialWindow::show(const TutorialStep& step)
 {
-    destroy();
+    if (!window_)
+        build();
+    headline_->setText(strings_.lookupUiString(step.textKey + "C"));
+    body_->setText(bodyText(step.textKey));
+    window_->setSize({kWidth, hostEngine().text().measure(body_->textRecord()).y + kHeightWithoutText});
+    window_->setVisible(true);
+    spot_->setVisible(step.showSpot);
+    picture_->setVisible(step.picture != "none");
+    if (step.picture != "none")
+        picture_->setImageTexture("ui/" + step.picture);
+}
+
+void TutorialWindow::build()
+{
     const auto text = [this](std::string_view id) { return strings_.lookupUiString(id); };
     const auto addButton = [&](std::string_view caption, float y) {
         return &createButton(text(caption), {340, y, 256, 64}, window_, {.caption = true, .body = true},
@@ -42,19 +57,11 @@ void TutorialWindow::show(const TutorialStep& step)
     spot_ = addButton("IDR_TUT_SPOT", 89);
     skip_ = addButton("IDR_TUT_SKIP", 170);
     skipAll_ = &createCheckbox(text("IDR_TUT_SKIPALL"), {340, 249, 420, 28}, window_, kPreset);
-    UiImage& picture = createImage(u"", {50, 90, 268, 202}, window_, "ui/logo");
-    createLabel(text(step.textKey + "C"), {50, 318, 584, 260}, kPlainFont, 32, window_);
-    body_ = &createLabel(bodyText(step.textKey), {50, 359, 600, 260}, kPlainFont, 28, window_);
+    picture_ = &createImage(u"", {50, 90, 268, 202}, window_, "ui/logo");
+    headline_ = &createLabel(u"", {50, 318, 584, 260}, kPlainFont, 32, window_);
+    body_ = &createLabel(u"", {50, 359, 600, 260}, kPlainFont, 28, window_);
     body_->setTextColour(kInk);
     createImage(u"", {50, 352, 600, 4}, window_, "ui/base/eb_cursor").setColour(kInk);
-
-    window_->setSize({kWidth, hostEngine().text().measure(body_->textRecord()).y + kHeightWithoutText});
-    window_->setVisible(true);
-    spot_->setVisible(step.showSpot);
-    if (step.picture == "none")
-        picture.setVisible(false);
-    else
-        picture.setImageTexture("ui/" + step.picture);
 }
 
 void TutorialWindow::showWellDone(const TutorialStep& step)

@@ -11,11 +11,12 @@ struct TutorialStep;
 class UiButton;
 class UiCheckbox;
 class UiElement;
+class UiImage;
 class UiLabel;
 class UiStringTable;
 
-/// The window that shows a step. Each is built anew, where the player left the one before.
-/// The engine owns the widgets, so destroying this calls no host.
+/// The window that shows a step. A hidden one shows the next step too; one that was destroyed is built
+/// anew where the player left it. The engine owns the widgets, so destroying this calls no host.
 class TutorialWindow {
 public:
     enum class Choice { None, Spot, Skip, SkipAll };
@@ -33,6 +34,7 @@ public:
     Choice choiceOf(const HostEvent& event) const;
 
 private:
+    void build();
     std::u16string bodyText(const std::string& id) const;
 
     const UiStringTable& strings_;
@@ -42,6 +44,8 @@ private:
     UiButton* spot_ = nullptr;
     UiButton* skip_ = nullptr;
     UiCheckbox* skipAll_ = nullptr;
+    UiImage* picture_ = nullptr;
+    UiLabel* headline_ = nullptr;
     UiLabel* body_ = nullptr;
 };
 

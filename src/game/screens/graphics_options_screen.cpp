@@ -39,11 +39,7 @@ void GraphicsOptionsScreen::activate()
     addExit(widgets_->advanced, Advanced);
     addExit(widgets_->ok, Done);
     addBackExit(widgets_->back, Done);
-
-    std::u16string message = app().uiString("IDR_GRAPHICS_MESSAGE");
-    if (const QualityPreset preset = app().quality().preset(); preset != QualityPreset::NotChosen)
-        message += app().uiString(kQualityPresetNames[static_cast<int>(preset)]);
-    widgets_->quality.setText(message);
+    showQuality();
 
     const WindowMode window = app().display().current();
     widgets_->lowColours.setEnabled(window.fullScreen);
@@ -52,9 +48,11 @@ void GraphicsOptionsScreen::activate()
     buildDisplayModeList();
 }
 
+// The advanced page may have changed the quality.
 void GraphicsOptionsScreen::resume()
 {
     slideIn(app().uiString(kTitle));
+    showQuality();
     MenuScreen::resume();
 }
 
@@ -82,6 +80,14 @@ void GraphicsOptionsScreen::onInput(const HostEvent& event)
         widgets_->lowColours.setEnabled(widgets_->fullScreen.isChecked());
     else if (isClickOn(event, &widgets_->apply) || isClickOn(event, &widgets_->ok))
         apply();
+}
+
+void GraphicsOptionsScreen::showQuality() const
+{
+    std::u16string message = app().uiString("IDR_GRAPHICS_MESSAGE");
+    if (const QualityPreset preset = app().quality().preset(); preset != QualityPreset::NotChosen)
+        message += app().uiString(kQualityPresetNames[static_cast<int>(preset)]);
+    widgets_->quality.setText(message);
 }
 
 void GraphicsOptionsScreen::buildDisplayModeList()

@@ -18,6 +18,8 @@ private:
     struct Widgets;
 
     void onInput(const HostEvent& event) override;
+    /// The quality that the game is set to.
+    void showQuality() const;
     /// Lists the modes of the depth that is ticked, and chooses the window's size among them.
     void buildDisplayModeList();
     /// Null when the host offers none.

@@ -214,6 +214,26 @@ TEST_F(Lesson, SkipAllTurnsItOffForGoodAndLetsTheTrainsIn)
     EXPECT_EQ(states(), "ww");
 }
 
+// The first step runs out while the player ticks "skip all": the tick holds in the next step's window, and
+// so does a click that the change of step comes in the middle of.
+TEST_F(Lesson, ATickInSkipAllOutlastsAChangeOfStep)
+{
+    const std::string script = step(0, "level:0", "timeout:1") + step(1, "was:0") + step(2, "was:1");
+    const std::string pressSkipAll = "move 364 411\ndown mbtn_0\n";
+    for (const auto& [beforeTheChange, afterIt] : {std::pair{pressSkipAll + "up mbtn_0\n", std::string()},
+                                                   {pressSkipAll, std::string("up mbtn_0\n")}}) {
+        begin(script);
+        play("wait 0.85\n" + beforeTheChange);
+        ASSERT_EQ(states(), "Sww");
+        ASSERT_TRUE(runUntil([&] { return states() == "dSw"; }, 1s));
+        play(afterIt + kClickSkip + "wait 0.1");
+        EXPECT_EQ(states(), "ddw") << "the whole tutorial is skipped";
+        EXPECT_TRUE(topLevelElements().empty());
+        tutorial.shutdown();
+        std::filesystem::remove(user / "tutorial.save");
+    }
+}
+
 TEST_F(Lesson, AClosedWindowsStepStartsOverAndComesBackWhereItWasLeft)
 {
     begin(step(0, "switch-change", "fast-spot train-reversed"));

@@ -110,6 +110,71 @@ TEST(Routes, AreDrawnAnewAtEachChange)
     EXPECT_TRUE(std::ranges::none_of(ridges, resolveHandle));
 }
 
+/// From west to east, in metres, each ridge that shows a route in that colour.
+std::vector<std::pair<float, float>> ridgesIn(Colour32 colour)
+{
+    std::vector<std::pair<float, float>> extents;
+    for (SceneNode* node : nodesNamed("mesh:segment_vis")) {
+        Mesh& ridge = *meshOfNode(node);
+        if (ridge.subset(0)->material()->param(MaterialSlot::Colour).colour() == colour)
+            extents.emplace_back(ridge.boundingBox().min.x / 100, ridge.boundingBox().max.x / 100);
+    }
+    return extents;
+}
+
+// A train that comes round the loop finds the points set for the main line. Its route must not light the
+// track behind its head, which it has left, nor end out of sight under the train.
+TEST(Routes, StartAtTheHeadAndEndAtPointsSetAgainstTheTrain)
+{
+    constexpr Colour32 kRoute{255, 255, 136, 255};
+    constexpr Colour32 kBarrier{200, 30, 40, 255};
+    constexpr float kPoints = 340;
+    constexpr float kLoopEnd = 440;
+    constexpr float kBranchStart = 300;
+    Layout yard;
+    addFork(yard);
+    yard.load("[io_defs]\nrailOut2 i\nrailIn o\n");
+    Train& train = yard.spawn("diesel", "railOut2", "railIn");
+    const auto route = [&] { return yard.segmentsThat(&RailSegment::isRouteHighlighted); };
+    const auto barriers = [&] { return yard.segmentsThat(&RailSegment::barsRoute); };
+    const auto headRidge = [&] { return ridgesIn(kRoute).at(0); };
+    // The ridge is as wide as a wagon, and the branch runs at a slant.
+    const auto alongBranch =
+        testing::Pair(testing::FloatNear(kBranchStart, 0.1f), testing::FloatNear(kPoints, 0.1f));
+
+    yard.network.selectTrain(&train, false);
+    EXPECT_EQ(route(), "railLoop railOut2");
+    EXPECT_EQ(barriers(), "vyh1_pth2");
+    EXPECT_THAT(ridgesIn(kBarrier), testing::ElementsAre(alongBranch));
+
+    ASSERT_TRUE(yard.runUntil([&] { return train.position().segment == &yard.segment("railLoop"); }, 30s));
+    yard.run(2s);
+    ASSERT_THAT(ridgesIn(kRoute), testing::SizeIs(1));
+    EXPECT_EQ(headRidge().first, kPoints);
+    EXPECT_NEAR(headRidge().second, wagonX(train), 2) << "it follows the head along the segment";
+
+    ASSERT_TRUE(yard.runUntilStopped(train));
+    ASSERT_GT(wagonX(train), kPoints);
+    EXPECT_EQ(route(), "railLoop");
+    EXPECT_EQ(headRidge().first, kPoints);
+    EXPECT_NEAR(headRidge().second, wagonX(train), 2);
+    EXPECT_THAT(ridgesIn(kBarrier), testing::ElementsAre(alongBranch));
+
+    // Reversed, it shows the way back to its entry, from the head on, and the points have no say.
+    yard.network.onTrainClicked(train);
+    EXPECT_EQ(route(), "railLoop railOut2");
+    EXPECT_EQ(barriers(), "");
+    EXPECT_NEAR(headRidge().first, wagonX(train), 0.01);
+    EXPECT_EQ(headRidge().second, kLoopEnd);
+
+    yard.network.onTrainClicked(train);
+    yard.clickSwitch("vyh1");
+    EXPECT_EQ(route(), "railIn railA vyh1_pth2 railLoop");
+    EXPECT_EQ(barriers(), "");
+    EXPECT_THAT(ridgesIn(kBarrier), testing::IsEmpty());
+    EXPECT_NEAR(headRidge().second, wagonX(train), 0.01);
+}
+
 TEST(Routes, EndAfterThirtySegments)
 {
     Layout yard;

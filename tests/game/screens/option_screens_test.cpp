@@ -89,6 +89,27 @@ TEST_F(OptionScreens, AdvancedGraphicsApplyAPresetOrThePlayersOwnDetails)
     EXPECT_EQ(variable("v_use_fog"), 1);
 }
 
+// The graphics page waits behind the advanced one, and must not go on naming the quality it was opened with.
+TEST_F(OptionScreens, GraphicsNameTheQualityThatTheAdvancedPageLeft)
+{
+    openOptions<GraphicsOptionsScreen>("IDR_GRAPHICS");
+    const auto showsQuality = [&](std::string_view preset) {
+        return shows(app().uiString("IDR_GRAPHICS_MESSAGE") + app().uiString(preset));
+    };
+    ASSERT_TRUE(showsQuality("IDR_HIGH"));
+    for (const auto& [index, preset, leave] : {std::tuple{0, "IDR_LOW", "IDR_OK"},
+                                               {1, "IDR_MEDIUM", "IDR_APPLY"},
+                                               {3, "IDR_MEDIUM", "IDR_BACK"}}) {
+        go<AdvancedGraphicsScreen>("IDR_ADVANCED");
+        click(Vec2{790.0f + 192 * index, 35});
+        click(leave);
+        if (std::string_view(leave) == "IDR_APPLY")
+            click("IDR_BACK");
+        await<GraphicsOptionsScreen>();
+        EXPECT_TRUE(showsQuality(preset)) << leave;
+    }
+}
+
 TEST_F(OptionScreens, VolumesFollowTheirSlidersAtOnce)
 {
     openOptions<SoundOptionsScreen>("IDR_SOUND");

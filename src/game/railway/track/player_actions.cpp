@@ -14,6 +14,8 @@
 #include "host/sound.h"
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 
 namespace ferrovane {
 namespace {
@@ -22,8 +24,11 @@ constexpr ScoreEvent kMovingBiohazardReversed{.points = -1, .seconds = -20};
 constexpr std::size_t kLongestRoute = 30;
 constexpr float kSwitchSoundNear = 400;
 constexpr float kSwitchSoundFar = 70000;
+/// How far a selected train's head moves before the route is shortened behind it: a section of the ridge.
+constexpr float kRouteHeadStep = 200;
 
-// A route follows the switches as they lie, and takes no notice of signals or other trains.
+// A route follows the switches as they lie, and takes no notice of signals or other trains. It starts at
+// the train's head: what lies behind that is track the train leaves.
 
 std::optional<TrackPosition> routeStepForward(TrackPosition from)
 {
@@ -42,18 +47,53 @@ std::optional<TrackPosition> routeStepBackward(TrackPosition from)
                    : std::nullopt;
 }
 
-std::vector<RailSegment*> routeOf(const Train& train)
+struct Route {
+    std::vector<RailSegment*> segments;
+    /// The branches of points, set against the train, at which the route ends.
+    std::vector<RailSegment*> barriers;
+};
+
+/// The branches that meet the segment at that end and that their points keep the route out of.
+std::vector<RailSegment*> branchesSetAgainst(const RailSegment& segment, const Junction* end)
 {
-    const auto step = train.isReverseRequested() ? routeStepBackward : routeStepForward;
-    std::vector<RailSegment*> route;
-    for (std::optional at = train.position(); at && route.size() < kLongestRoute; at = step(*at)) {
+    std::vector<RailSegment*> branches;
+    for (const Junction* junction : segment.junctions()) {
+        RailSegment& other = junction->otherSegment(segment);
+        if (end && junction->isWithin(*end, kSamePlaceDistanceSq) && !junction->isEnabled() &&
+            &other != &segment && other.ownerSwitch() && !other.isPathOn())
+            branches.push_back(&other);
+    }
+    return branches;
+}
+
+Route routeOf(const Train& train)
+{
+    const bool backward = train.isReverseRequested();
+    const auto step = backward ? routeStepBackward : routeStepForward;
+    Route route;
+    for (std::optional at = train.position(); at && route.segments.size() < kLongestRoute;) {
         if (train.isElectric() && !at->segment->isElectrified())
             break;
-        if (std::ranges::find(route, at->segment) != route.end())
+        if (std::ranges::find(route.segments, at->segment) != route.segments.end())
             break;
-        route.push_back(at->segment);
+        route.segments.push_back(at->segment);
+        const std::optional next = step(*at);
+        if (!next) {
+            const Junction* end = backward ? at->junction->nextJunction(*at->segment) : at->junction;
+            route.barriers = branchesSetAgainst(*at->segment, end);
+        }
+        at = next;
     }
     return route;
+}
+
+/// The stretch of the head's segment from the head on, the way that the train is to move.
+CurveSpan partAheadOfHead(const Train& train)
+{
+    const auto [segment, ahead] = train.position();
+    const float head = segment->curveDistanceTowards(*ahead, train.headOffset());
+    const bool towardsCurveEnd = segment->isAtCurveEnd(*ahead) != train.isReverseRequested();
+    return towardsCurveEnd ? CurveSpan{head, segment->length()} : CurveSpan{0, head};
 }
 
 } // namespace
@@ -114,10 +154,30 @@ void RailNetwork::redrawRoute()
 {
     for (RailSegment* segment : route_)
         segment->setRouteHighlight(false);
-    route_ = selectedTrain_ ? routeOf(*selectedTrain_) : decltype(route_){};
+    for (RailSegment* branch : routeBarriers_)
+        branch->setBarsRoute(false);
+    Route route = selectedTrain_ ? routeOf(*selectedTrain_) : Route{};
+    route_ = std::move(route.segments);
+    routeBarriers_ = std::move(route.barriers);
     selectedSegment_ = selectedTrain_ ? selectedTrain_->position().segment : nullptr;
-    for (RailSegment* segment : route_)
+    if (route_.empty())
+        return;
+
+    // The head's own segment comes first, when it is on the route at all.
+    route_.front()->setRouteHighlight(partAheadOfHead(*selectedTrain_));
+    selectedHeadOffset_ = selectedTrain_->headOffset();
+    for (RailSegment* segment : std::span(route_).subspan(1))
         segment->setRouteHighlight(true);
+    for (RailSegment* branch : routeBarriers_)
+        branch->setBarsRoute(true);
+}
+
+void RailNetwork::keepRouteAtHead()
+{
+    if (route_.empty() || std::abs(selectedTrain_->headOffset() - selectedHeadOffset_) < kRouteHeadStep)
+        return;
+    selectedHeadOffset_ = selectedTrain_->headOffset();
+    route_.front()->setRouteHighlight(partAheadOfHead(*selectedTrain_));
 }
 
 void RailNetwork::followTrain(Train* train)

@@ -64,6 +64,8 @@ void RailNetwork::update()
 
     if (selectedTrain_ && selectedTrain_->position().segment != selectedSegment_)
         redrawRoute();
+    else if (selectedTrain_)
+        keepRouteAtHead();
     if (followedTrain_ && !followedTrain_->isEntryClear())
         stopFollowing();
     if (followedTrain_)

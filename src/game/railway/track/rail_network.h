@@ -93,6 +93,8 @@ private:
     void removeFinishedTrains();
     void refreshTrainMarkers();
     void redrawRoute();
+    /// Keeps the route from reaching back behind the selected train's head as that moves along its segment.
+    void keepRouteAtHead();
     void stopFollowing();
 
     ByName<RailSegment> segments_;
@@ -105,9 +107,12 @@ private:
     std::set<std::string, std::less<>> refusedCompositions_;
 
     std::vector<RailSegment*> route_;
+    /// The branches of points, set against the selected train, at which its route ends.
+    std::vector<RailSegment*> routeBarriers_;
     Train* selectedTrain_ = nullptr;
-    /// Where the selected train was when its route was drawn.
+    // Where the selected train was when its route was drawn.
     const RailSegment* selectedSegment_ = nullptr;
+    float selectedHeadOffset_ = 0;
     Train* followedTrain_ = nullptr;
     LevelHud* hud_ = nullptr;
     float trackAlpha_ = 1;

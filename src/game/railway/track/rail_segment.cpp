@@ -12,6 +12,7 @@ namespace {
 constexpr Colour32 kFreeBranchColour{85, 170, 51};
 constexpr Colour32 kOccupiedBranchColour{255, 85, 51};
 constexpr Colour32 kRouteColour{255, 255, 136};
+constexpr Colour32 kBarredRouteColour{200, 30, 40};
 
 /// 100 km. Farther out, a float no longer tells one centimetre from the next.
 constexpr float kWorldReach = 1e7f;
@@ -57,9 +58,9 @@ bool RailSegment::isAtCurveEnd(const Junction& junction) const
     return isSamePlace(endPoint_, junction.point().xyz());
 }
 
-Vec4 RailSegment::pointTowards(const Junction& ahead, float distance) const
+float RailSegment::curveDistanceTowards(const Junction& ahead, float distance) const
 {
-    return curve_->pointAt(isAtCurveEnd(ahead) ? distance : length_ - distance);
+    return isAtCurveEnd(ahead) ? distance : length_ - distance;
 }
 
 Junction* RailSegment::junctionTo(const RailSegment& other) const
@@ -145,6 +146,20 @@ void RailSegment::setHighlight(bool on)
 void RailSegment::setRouteHighlight(bool on)
 {
     routeHighlighted_ = on;
+    routePart_ = wholeCurve();
+    refreshOverlay();
+}
+
+void RailSegment::setRouteHighlight(CurveSpan part)
+{
+    routeHighlighted_ = true;
+    routePart_ = {std::clamp(part.from, 0.0f, length_), std::clamp(part.to, 0.0f, length_)};
+    refreshOverlay();
+}
+
+void RailSegment::setBarsRoute(bool on)
+{
+    barsRoute_ = on;
     refreshOverlay();
 }
 
@@ -153,9 +168,11 @@ void RailSegment::refreshOverlay()
 {
     const float alpha = RailNetwork::instance().trackAlpha();
     if (highlighted_)
-        overlay_.show(*this, occupant_ ? kOccupiedBranchColour : kFreeBranchColour, alpha);
+        overlay_.show(*this, wholeCurve(), occupant_ ? kOccupiedBranchColour : kFreeBranchColour, alpha);
     else if (routeHighlighted_)
-        overlay_.show(*this, kRouteColour, alpha);
+        overlay_.show(*this, routePart_, kRouteColour, alpha);
+    else if (barsRoute_)
+        overlay_.show(*this, wholeCurve(), kBarredRouteColour, alpha);
     else
         overlay_.hide();
 }

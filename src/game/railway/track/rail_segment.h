@@ -43,9 +43,14 @@ public:
     Vec3 startPoint() const { return startPoint_; }
     Vec3 endPoint() const { return endPoint_; }
     Vec4 midPoint() const { return curve_->pointAt(length_ * 0.5f); }
+    CurveSpan wholeCurve() const { return {0, length_}; }
     bool isAtCurveEnd(const Junction& junction) const;
-    /// The point at that distance from the end opposite `ahead`.
-    Vec4 pointTowards(const Junction& ahead, float distance) const;
+    /// How far from the curve's start the place lies that is that far from the end opposite `ahead`.
+    float curveDistanceTowards(const Junction& ahead, float distance) const;
+    Vec4 pointTowards(const Junction& ahead, float distance) const
+    {
+        return curve_->pointAt(curveDistanceTowards(ahead, distance));
+    }
 
     // Its place in the track graph
 
@@ -85,8 +90,14 @@ public:
     bool isOccupied() const { return occupant_ != nullptr; }
     void setHighlight(bool on);
     bool isHighlighted() const { return highlighted_; }
+    /// The whole of it.
     void setRouteHighlight(bool on);
+    /// Only that stretch of it: where a train's head is on it.
+    void setRouteHighlight(CurveSpan part);
     bool isRouteHighlighted() const { return routeHighlighted_; }
+    /// Marks the branch of points that are set against the selected train's route, which ends there.
+    void setBarsRoute(bool on);
+    bool barsRoute() const { return barsRoute_; }
     void setAlpha(float alpha) { overlay_.setAlpha(alpha); }
 
 private:
@@ -106,6 +117,8 @@ private:
     bool pathOn_ = true;
     bool highlighted_ = false;
     bool routeHighlighted_ = false;
+    bool barsRoute_ = false;
+    CurveSpan routePart_;
     SegmentOverlay overlay_;
     std::string name_;
 };

@@ -18,10 +18,10 @@ constexpr int kSectionVertices = 3;
 /// The four triangles from one section to the next.
 constexpr std::array<int, 12> kGapIndices{0, 1, 3, 1, 4, 3, 1, 2, 4, 2, 5, 4};
 
-void writeSections(const RailSegment& segment, int gaps, Vec4* vertex)
+void writeSections(const RailSegment& segment, CurveSpan span, int gaps, Vec4* vertex)
 {
-    const float step = segment.length() / static_cast<float>(std::max(gaps, 1));
-    float distance = 0;
+    const float step = span.length() / static_cast<float>(std::max(gaps, 1));
+    float distance = span.from;
     for (int section = 0; section <= gaps; ++section) {
         const Vec3 point = segment.curve()->pointAt(distance).xyz();
         const Vec3 side =
@@ -29,24 +29,32 @@ void writeSections(const RailSegment& segment, int gaps, Vec4* vertex)
         *vertex++ = asPoint(point + side + kUp * kEdgeHeight);
         *vertex++ = asPoint(point + kUp * kCrestHeight);
         *vertex++ = asPoint(point - side + kUp * kEdgeHeight);
-        distance = std::min(distance + step, segment.length());
+        distance = std::min(distance + step, span.to);
     }
 }
 
-bool buildRidge(const RailSegment& segment, GeometryBuffer& geometry)
+/// A whole segment shorter than one section has a ridge of no triangles. A stretch of one always has a
+/// section's gap: the stretch ahead of a train's head may be short, and still have to be seen.
+int gapsAlong(const RailSegment& segment, CurveSpan span)
 {
-    const int gaps = truncateToInt(segment.length()) / kSectionSpacing;
+    const int gaps = truncateToInt(span.length()) / kSectionSpacing;
+    return span == segment.wholeCurve() ? gaps : std::max(gaps, 1);
+}
+
+bool buildRidge(const RailSegment& segment, CurveSpan span, GeometryBuffer& geometry)
+{
+    const int gaps = gapsAlong(segment, span);
     geometry.setFlag(true);
     if (geometry.create(GeometryFormat::IndexedTriangles, kPositionChannel, kSectionVertices * (gaps + 1),
                         static_cast<int>(kGapIndices.size()) / 3 * gaps) < 0)
         return false;
-    // A segment shorter than one section has a ridge of no triangles, and so no indices.
+    // A ridge of no triangles has no indices.
     Vec4* vertices = geometry.lockPositions();
     std::uint16_t* index = geometry.lockIndices();
     if (!vertices || (!index && gaps > 0))
         return false;
 
-    writeSections(segment, gaps, vertices);
+    writeSections(segment, span, gaps, vertices);
     for (int gap = 0; gap < gaps; ++gap)
         for (const int offset : kGapIndices)
             *index++ = static_cast<std::uint16_t>(kSectionVertices * gap + offset);
@@ -56,10 +64,12 @@ bool buildRidge(const RailSegment& segment, GeometryBuffer& geometry)
 
 } // namespace
 
-void SegmentOverlay::show(const RailSegment& segment, Colour32 colour, float alpha)
+void SegmentOverlay::show(const RailSegment& segment, CurveSpan span, Colour32 colour, float alpha)
 {
+    if (node_ && span != span_)
+        hide();
     if (!node_)
-        build(segment);
+        build(segment, span);
     if (material_)
         material_->param(MaterialSlot::Colour).setColour(colour);
     setAlpha(alpha);
@@ -90,13 +100,14 @@ void SegmentOverlay::setAlpha(float alpha)
     material_->param(MaterialSlot::Pass).setValue(opaque ? RenderPass::Opaque : RenderPass::Blended);
 }
 
-void SegmentOverlay::build(const RailSegment& segment)
+void SegmentOverlay::build(const RailSegment& segment, CurveSpan span)
 {
     const auto [node, mesh] = createChildMeshNode(&worldRoot(), segment.layer());
     node.setName("mesh:segment_vis");
+    span_ = span;
     node_ = &node;
     geometry_ = &createObject<GeometryBuffer>(segment.layer());
-    if (!buildRidge(segment, *geometry_))
+    if (!buildRidge(segment, span, *geometry_))
         return;
 
     material_ = &createObject<Material>(ObjectLayer::Common);

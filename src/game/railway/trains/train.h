@@ -64,6 +64,8 @@ public:
     // Where it is
 
     TrackPosition position() const { return head_; }
+    /// How far its first bogie is from the back end of the head's segment.
+    float headOffset() const { return position_; }
     /// Where to look for it: while its head is in a portal, the portal's mouth.
     Vec4 headPosition() const;
     const RailSegment* startSegment() const { return startSegment_; }
