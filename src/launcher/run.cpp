@@ -1,5 +1,6 @@
 #include "launcher/run.h"
 
+#include "base/user_folder_lock.h"
 #include "engine/audio/mixer.h"
 #include "engine/services/engine.h"
 #include "engine/services/script.h"
@@ -65,6 +66,23 @@ std::optional<engine::Script> openScript(const Options& options, std::ifstream& 
     return engine::Script(host, options.script->filename().string(), file, std::cout);
 }
 
+/// One game at a time plays from a user folder. A second one stops before its window opens, having read and
+/// saved nothing there.
+UserFolderLock holdUserFolder(Engine& host, const std::filesystem::path& folder)
+{
+    host.fileSystem().checkUserFolder();
+    UserFolderLock lock(folder);
+    if (lock.isInUse())
+        throw std::runtime_error(
+            fmt::format("'{}': {}; this one does not start", folder.string(), kFolderInUse));
+    // A folder that is not there has been said already.
+    if (!lock.fault().empty() && !host.log().failure())
+        host.log().write(fmt::format("the user folder '{}' cannot be held for this game alone ({}), so a "
+                                     "second game on it would not be stopped",
+                                     folder.string(), lock.fault()));
+    return lock;
+}
+
 void runFrames(Engine& host, std::optional<engine::Script>& script, bool headless)
 {
     Pacer pacer;
@@ -87,11 +105,11 @@ void runGame(const Options& options)
         {.dataRoot = options.dataRoot, .userFolder = options.userFolder, .windowSize = options.windowSize});
     std::ifstream scriptFile;
     std::optional<engine::Script> script = openScript(options, scriptFile, host);
+    const UserFolderLock folderLock = holdUserFolder(host, options.userFolder);
     const std::unique_ptr<engine::VideoDevice> video =
         options.headless ? std::make_unique<engine::OffscreenDevice>(host) : engine::makeWindowDevice(host);
     catchSignals();
     const auto mixer = options.headless ? nullptr : engine::Mixer::open(host);
-    host.fileSystem().checkUserFolder();
 
     GameInterface& game = library.interconnect(host);
     host.connect(game);
