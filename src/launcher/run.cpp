@@ -25,11 +25,35 @@ using engine::Engine;
 
 volatile std::sig_atomic_t wasAskedToQuit = 0;
 
-/// Signals end the game the ordinary way, so that the player's files are saved; also a closed terminal.
+/// The first signal asks the game to end the ordinary way, saving the player's files. The game may be stuck
+/// and never get there, so a second one ends it at once, by the signal's own default.
+extern "C" void askToQuit(int signal)
+{
+    if (!wasAskedToQuit) {
+        wasAskedToQuit = 1;
+        return;
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+/// Signals end the game the ordinary way, so that the player's files are saved; also a closed terminal. A
+/// signal that was ignored when the game started, as nohup ignores a closed terminal's, stays ignored.
 void catchSignals()
 {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-        std::signal(signal, [](int) { wasAskedToQuit = 1; });
+    constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction asking = {};
+    asking.sa_handler = askToQuit;
+    asking.sa_flags = SA_RESTART;
+    // One handler at a time, so that a second signal always finds the mark of the first.
+    sigemptyset(&asking.sa_mask);
+    for (const int signal : kEndingSignals)
+        sigaddset(&asking.sa_mask, signal);
+    for (const int signal : kEndingSignals) {
+        struct sigaction before = {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+            sigaction(signal, &asking, nullptr);
+    }
     // A closed pipe or a file size limit should fail the write, not the game.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
