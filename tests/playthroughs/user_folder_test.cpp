@@ -42,11 +42,12 @@ std::string settingsText(const TempFolder& user)
     return bytes;
 }
 
-/// The packer, opening every level of the starter data for that user folder.
+/// The packer, opening every level of the starter data for that user folder. The font and picture libraries
+/// keep their caches to the end, which the sanitizer would take for leaks.
 Outcome packOpeningLevels(const TempFolder& user, const TempFolder& output)
 {
-    return runProgram({buildFolder() / "ferrovane-pack", FERROVANE_DATA_SOURCES, output / "root",
-                       "--open-levels", user.path()});
+    return runProgram({"env", "ASAN_OPTIONS=detect_leaks=0", buildFolder() / "ferrovane-pack",
+                       FERROVANE_DATA_SOURCES, output / "root", "--open-levels", user.path()});
 }
 
 /// A player who starts the game again while the first one waits behind its window: the first one's saves at
