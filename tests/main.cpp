@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 namespace {
 
 /// The module keeps state for as long as it is loaded, so each test needs a process of its own. ctest sees to
@@ -40,6 +42,11 @@ class OneProcessEach final : public testing::EmptyTestEventListener {
 int main(int argc, char** argv)
 {
     testing::InitGoogleMock(&argc, argv);
+    // The games that the tests start keep a signal ignored that they were started ignoring, so the tests
+    // start them answering those that end a game, wherever the tests themselves were started: in the
+    // background of a shell, say, which ignores interrupts there.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, SIG_DFL);
     testing::UnitTest::GetInstance()->listeners().Append(new OneProcessEach);
     return RUN_ALL_TESTS();
 }

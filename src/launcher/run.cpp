@@ -1,5 +1,6 @@
 #include "launcher/run.h"
 
+#include "base/user_folder_lock.h"
 #include "engine/audio/mixer.h"
 #include "engine/services/engine.h"
 #include "engine/services/script.h"
@@ -24,11 +25,35 @@ using engine::Engine;
 
 volatile std::sig_atomic_t wasAskedToQuit = 0;
 
-/// Signals end the game the ordinary way, so that the player's files are saved; also a closed terminal.
+/// The first signal asks the game to end the ordinary way, saving the player's files. The game may be stuck
+/// and never get there, so a second one ends it at once, by the signal's own default.
+extern "C" void askToQuit(int signal)
+{
+    if (!wasAskedToQuit) {
+        wasAskedToQuit = 1;
+        return;
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+/// Signals end the game the ordinary way, so that the player's files are saved; also a closed terminal. A
+/// signal that was ignored when the game started, as nohup ignores a closed terminal's, stays ignored.
 void catchSignals()
 {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-        std::signal(signal, [](int) { wasAskedToQuit = 1; });
+    constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction asking = {};
+    asking.sa_handler = askToQuit;
+    asking.sa_flags = SA_RESTART;
+    // One handler at a time, so that a second signal always finds the mark of the first.
+    sigemptyset(&asking.sa_mask);
+    for (const int signal : kEndingSignals)
+        sigaddset(&asking.sa_mask, signal);
+    for (const int signal : kEndingSignals) {
+        struct sigaction before = {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+            sigaction(signal, &asking, nullptr);
+    }
     // A closed pipe or a file size limit should fail the write, not the game.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
@@ -65,6 +90,23 @@ std::optional<engine::Script> openScript(const Options& options, std::ifstream& 
     return engine::Script(host, options.script->filename().string(), file, std::cout);
 }
 
+/// One game at a time plays from a user folder. A second one stops before its window opens, having read and
+/// saved nothing there.
+UserFolderLock holdUserFolder(Engine& host, const std::filesystem::path& folder)
+{
+    host.fileSystem().checkUserFolder();
+    UserFolderLock lock(folder);
+    if (lock.isInUse())
+        throw std::runtime_error(
+            fmt::format("'{}': {}; this one does not start", folder.string(), kFolderInUse));
+    // A folder that is not there has been said already.
+    if (!lock.fault().empty() && !host.log().failure())
+        host.log().write(fmt::format("the user folder '{}' cannot be held for this game alone ({}), so a "
+                                     "second game on it would not be stopped",
+                                     folder.string(), lock.fault()));
+    return lock;
+}
+
 void runFrames(Engine& host, std::optional<engine::Script>& script, bool headless)
 {
     Pacer pacer;
@@ -87,11 +129,11 @@ void runGame(const Options& options)
         {.dataRoot = options.dataRoot, .userFolder = options.userFolder, .windowSize = options.windowSize});
     std::ifstream scriptFile;
     std::optional<engine::Script> script = openScript(options, scriptFile, host);
+    const UserFolderLock folderLock = holdUserFolder(host, options.userFolder);
     const std::unique_ptr<engine::VideoDevice> video =
         options.headless ? std::make_unique<engine::OffscreenDevice>(host) : engine::makeWindowDevice(host);
     catchSignals();
     const auto mixer = options.headless ? nullptr : engine::Mixer::open(host);
-    host.fileSystem().checkUserFolder();
 
     GameInterface& game = library.interconnect(host);
     host.connect(game);

@@ -1,5 +1,6 @@
 #include "packer/pack.h"
 
+#include "base/user_folder_lock.h"
 #include "packer/author_settings.h"
 #include "packer/folder_replacement.h"
 #include "packer/layout/levels.h"
@@ -74,6 +75,18 @@ void checkPlaces(const fs::path& sources, const fs::path& root, const std::optio
         throw PackError({*userFolder}, fmt::format("cannot be written: {}", std::strerror(errno)));
     throw PackError({*userFolder}, fmt::format("cannot be made, since the folder '{}' cannot be written: {}",
                                                existing.string(), std::strerror(errno)));
+}
+
+/// A game on the user folder saves at its end the settings that it read at its start, which would close again
+/// the levels opened here. So the folder is refused while a game holds it, and held until the pack is over.
+std::optional<UserFolderLock> holdUserFolder(const std::optional<fs::path>& userFolder)
+{
+    if (!userFolder)
+        return std::nullopt;
+    UserFolderLock lock(*userFolder);
+    if (lock.isInUse())
+        throw PackError({*userFolder}, std::string(kFolderInUse) + "; nothing was packed");
+    return lock;
 }
 
 /// "a, b, c and 4 more".
@@ -153,6 +166,7 @@ PackSummary pack(const fs::path& sources, const fs::path& dataRoot, const std::o
 {
     const fs::path resolvedSources = FolderReplacement::resolve(sources);
     checkPlaces(resolvedSources, FolderReplacement::resolve(dataRoot), userFolder);
+    const std::optional<UserFolderLock> userFolderLock = holdUserFolder(userFolder);
     PackSummary summary{.levels = menuLevels(sources)};
     if (userFolder && summary.levels.empty())
         throw PackError({sources / "levels"}, "there is no level to open");

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <utility>
 
 namespace ferrovane::test {
@@ -81,6 +83,30 @@ Outcome LiveGame::finish()
     close(fromGame_);
     const int status = awaitProgram(std::exchange(child_, 0));
     return {status, script_, folder_.read("log")};
+}
+
+void LiveGame::signal(int number) const
+{
+    kill(child_, number);
+}
+
+bool LiveGame::hasTaken(int number) const
+{
+    // The kernel's masks of the signals that wait for the process or for one of its threads, in hex.
+    std::ifstream status("/proc/" + std::to_string(child_) + "/status");
+    const std::uint64_t bit = std::uint64_t{1} << (number - 1);
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:"))
+            if (std::stoull(line.substr(line.find(':') + 1), nullptr, 16) & bit)
+                return false;
+    return true;
+}
+
+Outcome LiveGame::awaitEnd()
+{
+    while (readLine()) {
+    }
+    return finish();
 }
 
 std::optional<std::string> LiveGame::readLine()

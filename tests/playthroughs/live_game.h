@@ -32,6 +32,12 @@ public:
     /// Ends the script, and with it the game. The outcome's output is the whole script.
     Outcome finish();
 
+    void signal(int number) const;
+    /// Whether the signal has reached the game: it is no longer pending, ignored or handled.
+    bool hasTaken(int number) const;
+    /// Waits for the game to end with its script still open; one that hangs is killed.
+    Outcome awaitEnd();
+
 private:
     std::optional<std::string> readLine();
 
