@@ -7,8 +7,6 @@
 #include "packer/pack_error.h"
 #include "packer/source_files.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -66,7 +64,7 @@ fs::path OpenedLevels::write() const
     // The player's file is replaced only by one that was written whole, and never through a link. The draft
     // bears this process's number, as the game's do, so that a game ending meanwhile leaves it alone.
     const fs::path file = folder_ / name_;
-    const std::string draft = name_ + "." + std::to_string(::getpid()) + ".new";
+    const std::string draft = draftName(name_);
     std::error_code error;
     fs::remove(folder_ / draft, error);
     DataRoot(folder_).writeUtf16(draft, text_);

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -819,6 +820,26 @@ TEST(StaleDrafts, AreMadeAnewAndNeverWrittenThrough)
         EXPECT_EQ(draftsOf(files.user, saved[i]), 0);
     }
     EXPECT_THAT(files.user.read("engine.cfg"), StartsWith("mouse_sensitivity"));
+}
+
+TEST(StaleDrafts, OfAGameWhoseNumberWentToAnotherProcessAreRemoved)
+{
+    // A killed game's number has gone to a process that started long after the game last wrote two of its
+    // drafts. The other two were written since that process started, so they may be its own, and stay.
+    const KeptFiles files;
+    const Sleeper successor;
+    const std::array<std::string, 4> saved = playersFiles();
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        const std::string draft = saved[i] + "." + std::to_string(successor.pid()) + ".new";
+        files.user.write(draft, "half written");
+        if (i % 2 == 0)
+            fs::last_write_time(files.user / draft, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+
+    const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
+    EXPECT_EQ(outcome.status, 0) << outcome.log;
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(draftsOf(files.user, saved[i]), i % 2 == 0 ? 0 : 1) << saved[i];
 }
 
 /// The game writes each file as a draft beside it, which takes the file's place once it is whole. This runs
