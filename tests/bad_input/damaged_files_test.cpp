@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -209,13 +210,19 @@ void expectPlayOrAClearMessage(const Outcome& outcome)
 
 constexpr int kWallClockLimit = 120; // seconds; a healthy run takes a few, even under the sanitizers
 
-/// The real launcher on that data root and the player's files, stopped if it hangs.
-Outcome runGuarded(const fs::path& dataRoot, const TempFolder& user, std::string_view lines)
+/// The real launcher on that data root and the player's files, stopped if it hangs, with these variables
+/// ("NAME=VALUE") added to its environment.
+Outcome runGuarded(const fs::path& dataRoot, const TempFolder& user, std::string_view lines,
+                   const std::vector<std::string>& environment = {})
 {
     const TempFolder folder;
     folder.write("script", lines);
     std::vector<std::string> words = headlessCommand(dataRoot, user, folder / "script");
     words.insert(words.begin(), {"timeout", "-s", "KILL", std::to_string(kWallClockLimit)});
+    if (!environment.empty()) {
+        words.insert(words.begin(), environment.begin(), environment.end());
+        words.insert(words.begin(), "env");
+    }
     return runProgram(words);
 }
 
@@ -840,6 +847,31 @@ TEST(StaleDrafts, OfAGameWhoseNumberWentToAnotherProcessAreRemoved)
     EXPECT_EQ(outcome.status, 0) << outcome.log;
     for (std::size_t i = 0; i < saved.size(); ++i)
         EXPECT_EQ(draftsOf(files.user, saved[i]), i % 2 == 0 ? 0 : 1) << saved[i];
+}
+
+TEST(FolderThatRefusesToBeSynced, KeepsTheFilesSavedInItAndIsSaidOnce)
+{
+    // The files are in their places by the time that the folder is synced, so they are saved.
+    const KeptFiles files;
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const Outcome outcome =
+        runGuarded(files.data.path(), files.user, playLevel(true),
+                   {"LD_PRELOAD=" + (buildFolder() / "librefused_folder_sync.so").string(),
+                    // the sanitizer's library is preloaded after this one
+                    "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0"});
+    EXPECT_EQ(outcome.status, 0) << outcome.log;
+    EXPECT_THAT(outcome.log, Not(HasSubstr("cannot write")));
+    const std::string warning =
+        "the folder '" + files.user.path().string() +
+        "/' cannot be synced to the disk (Invalid argument): the files saved in it are "
+        "in place";
+    EXPECT_THAT(outcome.log, HasSubstr(warning));
+    EXPECT_EQ(outcome.log.find(warning), outcome.log.rfind(warning)) << "one folder, said once";
+    for (const std::string& name : playersFiles()) {
+        EXPECT_TRUE(files.user.has(name)) << name;
+        EXPECT_EQ(draftsOf(files.user, name), 0) << name;
+    }
+    EXPECT_NE(files.user.read(settingsName()), files.settings);
 }
 
 /// The game writes each file as a draft beside it, which takes the file's place once it is whole. This runs

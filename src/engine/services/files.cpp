@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <utility>
 
 namespace ferrovane::engine {
@@ -33,6 +34,12 @@ public:
     virtual bool savesPlayersFile() const { return false; }
     /// Where it is being written.
     virtual std::string_view path() const { return {}; }
+    /// The folder of the file that it writes; empty for a file that is read.
+    virtual const std::string& folder() const
+    {
+        static const std::string none;
+        return none;
+    }
 
     bool eof() const override { return false; }
     std::size_t read(std::span<std::byte> /*buffer*/) override { return 0; }
@@ -191,14 +198,12 @@ public:
 
     std::optional<std::string> finish() override
     {
-        int fault = draft_.replace();
-        // the new name too must be on the disk
-        if (fault == 0 && !syncFolder(draft_.folder()))
-            fault = errno != 0 ? errno : EIO;
-        if (fault == 0)
-            return std::nullopt;
-        return cannotWrite(draft_.path(), fault);
+        if (const int fault = draft_.replace())
+            return cannotWrite(draft_.path(), fault);
+        return std::nullopt;
     }
+
+    const std::string& folder() const override { return draft_.folder(); }
 
 private:
     FileDraft draft_;
@@ -212,7 +217,11 @@ Files::Files(const fs::path& dataRoot, const fs::path& userFolder, Log& log)
 {
 }
 
-Files::~Files() = default;
+Files::~Files()
+{
+    for (const std::string& folder : unsyncedFolders_)
+        syncFolder(folder);
+}
 
 HostFile* Files::open(std::string_view path, FileMode mode)
 {
@@ -260,6 +269,7 @@ HostFile* Files::open(std::string_view path, FileMode mode)
         return nullptr;
     }
     openFiles_.reserve(openFiles_.size() + 1);
+    unsyncedFolders_.reserve(unsyncedFolders_.size() + 1); // so that nothing is allocated once it is saved
     return openFiles_.emplace_back(std::move(writer)).get();
 }
 
@@ -269,11 +279,44 @@ void Files::close(HostFile* file)
     if (!open)
         return;
     try {
-        if (const auto fault = open->finish())
+        if (const auto fault = open->finish()) {
             report(*fault, open->savesPlayersFile());
+            return;
+        }
     } catch (const std::exception& fault) {
         log_.failSaving(open->path(), fault.what());
+        return;
     }
+    // The file is in its place, and its new name goes to the disk with the folder's next sync; at once, when
+    // memory has run out for the folder's name.
+    const std::string& folder = open->folder();
+    if (folder.empty())
+        return; // it was read
+    try {
+        if (std::ranges::find(unsyncedFolders_, folder) == unsyncedFolders_.end())
+            unsyncedFolders_.push_back(folder);
+    } catch (const std::bad_alloc&) {
+        if (!syncFolder(folder))
+            log_.write("a folder of saved files cannot be synced to the disk");
+    }
+}
+
+void Files::syncSavedFolders() noexcept
+{
+    for (const std::string& folder : unsyncedFolders_) {
+        if (syncFolder(folder))
+            continue;
+        const int error = errno;
+        try {
+            log_.write(
+                fmt::format("the folder '{}/' cannot be synced to the disk ({}): the files saved in it "
+                            "are in place, but may yet be lost if the machine stops soon",
+                            folder, std::strerror(error)));
+        } catch (const std::exception&) {
+            log_.write("a folder of saved files cannot be synced to the disk");
+        }
+    }
+    unsyncedFolders_.clear();
 }
 
 void Files::discard(HostFile* file)
