@@ -874,6 +874,47 @@ TEST(FolderThatRefusesToBeSynced, KeepsTheFilesSavedInItAndIsSaidOnce)
     EXPECT_NE(files.user.read(settingsName()), files.settings);
 }
 
+/// Plays a round, and answers the names that appeared in the user folder while it ran.
+std::vector<std::string> namesMadeWhilePlaying(const KeptFiles& files)
+{
+    const TempFolder folder;
+    folder.write("script", playLevel(true));
+    const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    inotify_add_watch(watch, files.user.path().c_str(), IN_CREATE);
+    const int output = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t child = startProgram(headlessCommand(files.data.path(), files.user, folder / "script"),
+                                     STDIN_FILENO, output, folder / "log");
+    close(output);
+    EXPECT_EQ(awaitProgram(child), 0) << folder.read("log");
+
+    std::vector<std::string> names;
+    alignas(inotify_event) std::array<char, 4096> events{};
+    for (ssize_t size = 0; (size = read(watch, events.data(), events.size())) > 0;)
+        for (ssize_t at = 0; at < size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
+            if (event->len > 0)
+                names.emplace_back(event->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    close(watch);
+    return names;
+}
+
+TEST(UserFolder, IsTriedWithoutAFileThatAKillCouldLeaveAndLosesWhatOneLeft)
+{
+    // What a start-up killed while it tried the folder left there.
+    const KeptFiles files;
+    files.user.write(".ferrovane-k1LLed", "");
+    files.user.write(".ferrovane-zzzzzz", std::string(1, '\0'));
+    files.user.write(".ferrovane-mynote", "the player's own");
+
+    for (const std::string& name : namesMadeWhilePlaying(files))
+        EXPECT_FALSE(name.starts_with(".ferrovane-")) << name;
+    EXPECT_FALSE(files.user.has(".ferrovane-k1LLed"));
+    EXPECT_FALSE(files.user.has(".ferrovane-zzzzzz"));
+    EXPECT_EQ(files.user.read(".ferrovane-mynote"), "the player's own");
+}
+
 /// The game writes each file as a draft beside it, which takes the file's place once it is whole. This runs
 /// the game and kills it as the nth draft appears; false when the game ended before that.
 bool killWhileSaving(const KeptFiles& files, int draft)

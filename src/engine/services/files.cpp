@@ -5,6 +5,7 @@
 #include "base/player_files.h"
 #include "engine/services/log.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <sys/stat.h>
@@ -111,18 +112,46 @@ bool copyBytes(int from, int to)
     }
 }
 
+/// The start of the name of a probe that tryWriting makes where a file must have a name.
+constexpr std::string_view kProbePrefix = ".ferrovane-";
+constexpr std::string_view kProbeTemplate = "XXXXXX";
+
+/// A run killed while it tried the folder left its probe there: a file of a byte at most under such a name.
+void removeLeftProbes(const std::string& folder)
+{
+    DIR* entries = ::opendir(folder.c_str());
+    if (!entries)
+        return;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        struct stat status {};
+        if (name.starts_with(kProbePrefix) && name.size() == kProbePrefix.size() + kProbeTemplate.size() &&
+            ::fstatat(::dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_size <= 1)
+            ::unlinkat(::dirfd(entries), entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
 /// Writes a byte into a new file in the folder and takes it away again: a folder that is read-only or full
-/// shows itself here.
+/// shows itself here. The file has no name where the file system allows that, so that a kill on the way
+/// leaves nothing in the folder.
 std::error_code tryWriting(const std::string& folder)
 {
-    std::string probe = folder + ".ferrovane-XXXXXX";
-    const int descriptor = ::mkstemp(probe.data());
+    removeLeftProbes(folder);
+    std::string probe;
+    int descriptor = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        probe = folder + std::string(kProbePrefix) + std::string(kProbeTemplate);
+        descriptor = ::mkstemp(probe.data());
+    }
     if (descriptor < 0)
         return {errno, std::generic_category()};
     const char byte = 0;
     const int error = ::write(descriptor, &byte, 1) == 1 && ::fsync(descriptor) == 0 ? 0 : errno;
     ::close(descriptor);
-    ::unlink(probe.c_str());
+    if (!probe.empty())
+        ::unlink(probe.c_str());
     return {error, std::generic_category()};
 }
 
