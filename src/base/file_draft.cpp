@@ -146,11 +146,17 @@ void FileDraft::write(std::span<const std::byte> bytes)
     check(draft_ && (bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, draft_) == 1));
 }
 
+int FileDraft::flush()
+{
+    check(draft_ && std::fflush(draft_) == 0 && ::fsync(::fileno(draft_)) == 0);
+    return fault_;
+}
+
 int FileDraft::replace()
 {
     if (!draft_)
         return fault_;
-    check(std::fflush(draft_) == 0 && ::fsync(::fileno(draft_)) == 0);
+    flush();
     check(std::fclose(std::exchange(draft_, nullptr)) == 0);
     if (fault_ == 0)
         check(std::rename(draftPath_.c_str(), path_.c_str()) == 0);

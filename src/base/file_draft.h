@@ -57,6 +57,10 @@ public:
 
     void write(std::span<const std::byte> bytes);
 
+    /// Puts what was written so far on the disk, and answers fault(): a disk that cannot take the draft shows
+    /// itself here, while the old file is still in its place.
+    int flush();
+
     /// Puts the draft on the disk and in the file's place, unless something went wrong on the way, and
     /// removes drafts of that file that programs which no longer run left behind. Answers fault(). The new
     /// name is on the disk only once the folder is synced: the caller does that, once for all it saves.
