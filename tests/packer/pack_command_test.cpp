@@ -377,6 +377,21 @@ TEST(PackCommand, KeepsTheSettingsOfAFileInAnyEncodingTheGameReadsAndLeavesADama
     }
 }
 
+/// Sources to pack, and beside them a user folder where the pack opens their levels.
+struct PackForAPlayer {
+    PackForAPlayer() { addCommandSources(folder); }
+
+    test::Outcome pack() const
+    {
+        return packCommand(folder.sources(), folder.output(), {"--open-levels", user});
+    }
+
+    ScratchFolder folder;
+    fs::path scratch = folder.sources().parent_path();
+    fs::path user = scratch / "player";
+    fs::path settings = user / userFileName("_settings.dat");
+};
+
 /// A settings file as the game writes it.
 std::string settingsBytes(std::u16string_view lines)
 {
@@ -398,11 +413,8 @@ TEST(PackCommand, SavesTheSettingsAsTheGameDoesKeepingTheirModeAndTheirLink)
     };
     for (const auto& [what, isLink, mode] : cases) {
         SCOPED_TRACE(what);
-        const ScratchFolder folder;
-        addCommandSources(folder);
-        const fs::path scratch = folder.sources().parent_path();
-        const fs::path user = scratch / "player";
-        const fs::path settings = user / userFileName("_settings.dat");
+        const PackForAPlayer run;
+        const auto& [folder, scratch, user, settings] = run;
         const fs::path saved = isLink ? scratch / "store" / "settings.dat" : settings;
         DataRoot(saved.parent_path()).write(saved.filename().string(), settingsBytes(u"VOLUME=2\r\n"));
         fs::permissions(saved, mode);
@@ -413,7 +425,7 @@ TEST(PackCommand, SavesTheSettingsAsTheGameDoesKeepingTheirModeAndTheirLink)
         const fs::path left = saved.string() + "." + std::to_string(test::endedProcess()) + ".new";
         DataRoot(saved.parent_path()).write(left.filename().string(), "");
 
-        const test::Outcome outcome = packCommand(folder.sources(), folder.output(), {"--open-levels", user});
+        const test::Outcome outcome = run.pack();
         EXPECT_EQ(outcome.status, 0) << outcome.log;
         EXPECT_EQ(readFile(saved), settingsBytes(u"VOLUME=2\r\n" + widenString(opened) + u"\r\n"));
         EXPECT_EQ(fs::symlink_status(saved).permissions(), mode);
@@ -468,11 +480,8 @@ TEST(PackCommand, RefusesSettingsThatCannotBeSavedBeforeItReplacesTheDataRoot)
     };
     for (const auto& [what, reason] : cases) {
         SCOPED_TRACE(what);
-        const ScratchFolder folder;
-        addCommandSources(folder);
-        const fs::path scratch = folder.sources().parent_path();
-        const fs::path user = scratch / "player";
-        const fs::path settings = user / userFileName("_settings.dat");
+        const PackForAPlayer run;
+        const auto& [folder, scratch, user, settings] = run;
         std::optional<Mount> small;
         if (reason.ends_with("device")) {
             small.emplace(user);
@@ -488,7 +497,7 @@ TEST(PackCommand, RefusesSettingsThatCannotBeSavedBeforeItReplacesTheDataRoot)
         }
         const auto before = contentsOf(scratch);
 
-        const test::Outcome outcome = packCommand(folder.sources(), folder.output(), {"--open-levels", user});
+        const test::Outcome outcome = run.pack();
         EXPECT_EQ(outcome.status, 1) << outcome.log;
         EXPECT_THAT(outcome.log, testing::StartsWith(settings.string() + ": " + reason));
         EXPECT_THAT(outcome.output, testing::Not(HasSubstr("Wrote")));
