@@ -50,9 +50,9 @@ bool isDeadDraft(int folder, const char* entry, std::string_view file) noexcept
     const std::optional<pid_t> owner = draftOwner(entry, file);
     if (!owner || *owner == ::getpid())
         return false;
-    struct stat status {};
     if (*owner == 0)
         return true;
+    struct stat status {};
     return ::fstatat(folder, entry, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
            !mayStillRun(*owner, status.st_mtim);
 }
