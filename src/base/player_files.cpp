@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 
 namespace ferrovane {
 
@@ -35,6 +36,29 @@ std::string setAsideName(std::string_view name, int copy)
     if (copy > 1)
         copied += '.' + std::to_string(copy);
     return copied.append(kSetAsideSuffix);
+}
+
+std::string draftName(std::string_view file)
+{
+    return std::string(file).append(".").append(std::to_string(::getpid())).append(kDraftSuffix);
+}
+
+std::optional<pid_t> draftOwner(std::string_view entry, std::string_view file) noexcept
+{
+    if (!entry.starts_with(file) || !entry.ends_with(kDraftSuffix) ||
+        entry.size() < file.size() + kDraftSuffix.size())
+        return std::nullopt;
+    std::string_view middle = entry.substr(file.size(), entry.size() - file.size() - kDraftSuffix.size());
+    if (middle.empty())
+        return 0;
+    if (!middle.starts_with('.'))
+        return std::nullopt;
+    middle.remove_prefix(1);
+    pid_t owner = 0;
+    const auto [end, error] = std::from_chars(middle.data(), middle.data() + middle.size(), owner);
+    if (error != std::errc() || end != middle.data() + middle.size() || owner <= 0)
+        return std::nullopt;
+    return owner;
 }
 
 bool isPlayersFile(std::string_view name)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +23,10 @@ inline constexpr std::string_view kEngineSettingsFile = "engine.cfg";
 /// "NAME.3.bad" and so on, so that no copy ever takes an earlier one's place.
 inline constexpr std::string_view kSetAsideSuffix = ".bad";
 
+/// What a draft adds to the name of the file that it is to replace: "NAME.PID.new", with the number of the
+/// process that writes it, so that two programs that save one file at once never take each other's draft.
+inline constexpr std::string_view kDraftSuffix = ".new";
+
 /// The name of the account that runs the program; empty when the system has none for it.
 std::string accountName();
 
@@ -29,6 +36,13 @@ std::string userFileName(std::string_view suffix, std::string user = accountName
 
 /// The name of the nth copy of a damaged file, counting from 1.
 std::string setAsideName(std::string_view name, int copy);
+
+/// The name of the draft that this process writes to replace the file: the file's path with the suffix.
+std::string draftName(std::string_view file);
+
+/// The process that writes a draft of that file, when an entry of its folder is one: 0 for a draft of an
+/// older game, which named it "NAME.new". Nothing here allocates.
+std::optional<pid_t> draftOwner(std::string_view entry, std::string_view file) noexcept;
 
 /// Whether a relative name is one of the player's own files: the settings, the scores and the tutorial's
 /// state of the game, the engine's own settings, and the copies of damaged ones. Such a file has no folder in

@@ -143,6 +143,7 @@ void runGame(const Options& options)
     runFrames(host, script, options.headless);
     game.deinit();
     host.savePreferences();
+    host.fileSystem().syncSavedFolders();
     host.disconnect();
 
     if (script)

@@ -1,16 +1,15 @@
 #include "packer/author_settings.h"
 
+#include "base/file_draft.h"
 #include "base/player_files.h"
 #include "base/text.h"
 #include "base/text_lines.h"
-#include "packer/data_root.h"
 #include "packer/pack_error.h"
 #include "packer/source_files.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 
 namespace ferrovane::packer {
@@ -54,26 +53,53 @@ std::string otherSettings(const fs::path& file)
 } // namespace
 
 OpenedLevels::OpenedLevels(const fs::path& userFolder, std::string_view package)
-    : folder_(userFolder), name_(userFileName(kSettingsSuffix))
+    : file_(userFolder / userFileName(kSettingsSuffix))
 {
-    const fs::path file = folder_ / name_;
-    text_ = fs::exists(fs::symlink_status(file)) ? otherSettings(file) : "";
+    text_ = fs::exists(fs::symlink_status(file_)) ? otherSettings(file_) : "";
     text_ += std::string(kUnlockedKey) + std::to_string(levelNameHash(package)) + "\r\n";
 }
 
-fs::path OpenedLevels::write() const
+OpenedLevels::~OpenedLevels()
 {
-    // The player's file is replaced only by one that was written whole, and never through a link. The draft
-    // bears this process's number, as the game's do, so that a game ending meanwhile leaves it alone.
-    const fs::path file = folder_ / name_;
-    const std::string draft = name_ + "." + std::to_string(::getpid()) + ".new";
+    draft_.reset();
     std::error_code error;
-    fs::remove(folder_ / draft, error);
-    DataRoot(folder_).writeUtf16(draft, text_);
-    fs::rename(folder_ / draft, file, error);
-    if (error)
-        throw PackError({file}, "cannot be written: " + error.message());
-    return fs::absolute(file);
+    // Only while they are empty: anything that came into them since stays.
+    for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder)
+        fs::remove(*folder, error);
+}
+
+void OpenedLevels::prepare()
+{
+    const SavePlace place = savePlace(file_.string());
+    if (!place.refusal.empty())
+        throw PackError({file_}, "cannot be written: " + place.refusal);
+    std::error_code error;
+    for (fs::path folder = fs::path(place.path).parent_path();
+         !folder.empty() && !fs::exists(fs::symlink_status(folder)); folder = folder.parent_path())
+        madeFolders_.insert(madeFolders_.begin(), folder);
+    for (const fs::path& folder : madeFolders_)
+        if (!fs::create_directory(folder, error) && error)
+            throw PackError({folder}, "cannot be made: " + error.message());
+
+    draft_ = std::make_unique<FileDraft>(place.path);
+    const std::u16string wide = u'\uFEFF' + decodeUtf8(text_);
+    draft_->write(std::as_bytes(std::span(wide)));
+    if (draft_->flush() != 0)
+        throw PackError({file_}, std::string("cannot be written: ") + std::strerror(draft_->fault()));
+}
+
+fs::path OpenedLevels::write()
+{
+    if (!draft_)
+        prepare();
+    if (draft_->replace() != 0)
+        throw PackError({file_}, std::string("cannot be written: ") + std::strerror(draft_->fault()));
+    madeFolders_.clear();
+    if (!syncFolder(draft_->folder()))
+        unsynced_ = "The folder '" + draft_->folder() + "' cannot be synced to the disk (" +
+                    std::strerror(errno) +
+                    "): the file is in place, but may yet be lost if the machine stops soon";
+    return fs::absolute(file_);
 }
 
 } // namespace ferrovane::packer

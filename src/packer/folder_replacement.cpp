@@ -1,10 +1,10 @@
 #include "packer/folder_replacement.h"
 
+#include "base/process.h"
 #include "packer/pack_error.h"
 
 #include <fcntl.h>
 #include <fmt/core.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,9 +12,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 namespace ferrovane::packer {
@@ -25,8 +23,6 @@ namespace {
 
 constexpr std::string_view kDraft = "new";
 constexpr std::string_view kOld = "old";
-/// How far the clocks of the file system and of the processes may be taken to disagree.
-constexpr double kClockSlackSeconds = 1.0;
 
 /// The beginning of the names of the folders that packs make beside the place.
 std::string workFolderPrefix(const fs::path& place, std::string_view purpose)
@@ -58,50 +54,6 @@ std::optional<pid_t> workFolderOwner(const fs::path& place, const std::string& n
     return std::nullopt;
 }
 
-double seconds(const timespec& time)
-{
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
-}
-
-/// When the process started, in seconds since the machine did; nothing when that cannot be told.
-std::optional<double> startOf(pid_t process)
-{
-    std::ifstream file("/proc/" + std::to_string(process) + "/stat");
-    std::string line;
-    if (!std::getline(file, line) || line.rfind(')') == std::string::npos)
-        return std::nullopt;
-    // The fields after the command's name begin with the third; the start is the twenty-second.
-    std::istringstream fields(line.substr(line.rfind(')') + 1));
-    std::string field;
-    for (int number = 3; number < 22 && fields >> field; ++number) {
-    }
-    unsigned long long ticks = 0;
-    if (!(fields >> ticks))
-        return std::nullopt;
-    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-/// Whether the pack that made a work folder may still be filling it. A process number comes free when its
-/// process ends and may go to another, so only a process of that number that started before the folder last
-/// changed can be its maker. What cannot be told counts as running.
-bool mayStillRun(pid_t owner, const fs::path& folder)
-{
-    if (kill(owner, 0) != 0 && errno == ESRCH)
-        return false;
-    const std::optional<double> started = startOf(owner);
-    struct stat status {};
-    timespec now{};
-    timespec sinceStart{};
-    if (!started || lstat(folder.c_str(), &status) != 0 || clock_gettime(CLOCK_REALTIME, &now) != 0 ||
-        clock_gettime(CLOCK_BOOTTIME, &sinceStart) != 0)
-        return true;
-    // A start that lies ahead says only that the clocks disagree.
-    if (*started > seconds(sinceStart) + kClockSlackSeconds)
-        return true;
-    const double changed = seconds(status.st_mtim) - (seconds(now) - seconds(sinceStart));
-    return *started < changed + kClockSlackSeconds;
-}
-
 /// A killed pack leaves its work folder beside the place. Those of packs that no longer run go; nothing
 /// else is touched, not a link or a file of such a name.
 void removeLeftovers(const fs::path& place)
@@ -111,7 +63,9 @@ void removeLeftovers(const fs::path& place)
     for (auto entry = fs::directory_iterator(place.parent_path(), error);
          !error && entry != fs::directory_iterator(); entry.increment(error)) {
         const std::optional<pid_t> owner = workFolderOwner(place, entry->path().filename().string());
-        if (owner && fs::is_directory(entry->symlink_status(error)) && !mayStillRun(*owner, entry->path()))
+        struct stat status {};
+        if (owner && lstat(entry->path().c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+            !mayStillRun(*owner, status.st_mtim))
             leftovers.push_back(entry->path());
     }
     for (const fs::path& leftover : leftovers)

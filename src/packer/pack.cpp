@@ -182,10 +182,15 @@ PackSummary pack(const fs::path& sources, const fs::path& dataRoot, const std::o
     summary.files = countFiles(replacement.draft());
     // The author may have saved a file into the old folder while the new one was packed.
     checkReplaceable(replacement.place());
-    replacement.commit();
-    // The player's settings change only once the levels that they open are there.
+    // The player's settings change only once the levels that they open are there, but a user folder that
+    // cannot take them is found before the data root is replaced.
     if (settings)
+        settings->prepare();
+    replacement.commit();
+    if (settings) {
         summary.settings = settings->write();
+        summary.settingsUnsynced = settings->unsynced();
+    }
     return summary;
 }
 
@@ -196,6 +201,8 @@ std::string PackSummary::text() const
     if (settings)
         text += fmt::format("Wrote {}: played with --user-dir {}, the game has every level open\n",
                             settings->string(), settings->parent_path().string());
+    if (settingsUnsynced)
+        text += *settingsUnsynced + "\n";
     return text;
 }
 

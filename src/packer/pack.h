@@ -20,6 +20,8 @@ struct PackSummary {
     std::vector<std::string> levels;
     /// Where the game finds every level open, when it was asked for.
     std::optional<std::filesystem::path> settings;
+    /// What to say when the folder of the settings could not be synced to the disk.
+    std::optional<std::string> settingsUnsynced;
 
     /// A few lines for the author.
     std::string text() const;

@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -208,13 +210,19 @@ void expectPlayOrAClearMessage(const Outcome& outcome)
 
 constexpr int kWallClockLimit = 120; // seconds; a healthy run takes a few, even under the sanitizers
 
-/// The real launcher on that data root and the player's files, stopped if it hangs.
-Outcome runGuarded(const fs::path& dataRoot, const TempFolder& user, std::string_view lines)
+/// The real launcher on that data root and the player's files, stopped if it hangs, with these variables
+/// ("NAME=VALUE") added to its environment.
+Outcome runGuarded(const fs::path& dataRoot, const TempFolder& user, std::string_view lines,
+                   const std::vector<std::string>& environment = {})
 {
     const TempFolder folder;
     folder.write("script", lines);
     std::vector<std::string> words = headlessCommand(dataRoot, user, folder / "script");
     words.insert(words.begin(), {"timeout", "-s", "KILL", std::to_string(kWallClockLimit)});
+    if (!environment.empty()) {
+        words.insert(words.begin(), environment.begin(), environment.end());
+        words.insert(words.begin(), "env");
+    }
     return runProgram(words);
 }
 
@@ -819,6 +827,92 @@ TEST(StaleDrafts, AreMadeAnewAndNeverWrittenThrough)
         EXPECT_EQ(draftsOf(files.user, saved[i]), 0);
     }
     EXPECT_THAT(files.user.read("engine.cfg"), StartsWith("mouse_sensitivity"));
+}
+
+TEST(StaleDrafts, OfAGameWhoseNumberWentToAnotherProcessAreRemoved)
+{
+    // A killed game's number has gone to a process that started long after the game last wrote two of its
+    // drafts. The other two were written since that process started, so they may be its own, and stay.
+    const KeptFiles files;
+    const Sleeper successor;
+    const std::array<std::string, 4> saved = playersFiles();
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        const std::string draft = saved[i] + "." + std::to_string(successor.pid()) + ".new";
+        files.user.write(draft, "half written");
+        if (i % 2 == 0)
+            fs::last_write_time(files.user / draft, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+
+    const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
+    EXPECT_EQ(outcome.status, 0) << outcome.log;
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(draftsOf(files.user, saved[i]), i % 2 == 0 ? 0 : 1) << saved[i];
+}
+
+TEST(FolderThatRefusesToBeSynced, KeepsTheFilesSavedInItAndIsSaidOnce)
+{
+    // The files are in their places by the time that the folder is synced, so they are saved.
+    const KeptFiles files;
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const Outcome outcome =
+        runGuarded(files.data.path(), files.user, playLevel(true),
+                   {"LD_PRELOAD=" + (buildFolder() / "librefused_folder_sync.so").string(),
+                    // the sanitizer's library is preloaded after this one
+                    "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0"});
+    EXPECT_EQ(outcome.status, 0) << outcome.log;
+    EXPECT_THAT(outcome.log, Not(HasSubstr("cannot write")));
+    const std::string warning =
+        "the folder '" + files.user.path().string() +
+        "/' cannot be synced to the disk (Invalid argument): the files saved in it are "
+        "in place";
+    EXPECT_THAT(outcome.log, HasSubstr(warning));
+    EXPECT_EQ(outcome.log.find(warning), outcome.log.rfind(warning)) << "one folder, said once";
+    for (const std::string& name : playersFiles()) {
+        EXPECT_TRUE(files.user.has(name)) << name;
+        EXPECT_EQ(draftsOf(files.user, name), 0) << name;
+    }
+    EXPECT_NE(files.user.read(settingsName()), files.settings);
+}
+
+/// Plays a round, and answers the names that appeared in the user folder while it ran.
+std::vector<std::string> namesMadeWhilePlaying(const KeptFiles& files)
+{
+    const TempFolder folder;
+    folder.write("script", playLevel(true));
+    const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    inotify_add_watch(watch, files.user.path().c_str(), IN_CREATE);
+    const int output = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t child = startProgram(headlessCommand(files.data.path(), files.user, folder / "script"),
+                                     STDIN_FILENO, output, folder / "log");
+    close(output);
+    EXPECT_EQ(awaitProgram(child), 0) << folder.read("log");
+
+    std::vector<std::string> names;
+    alignas(inotify_event) std::array<char, 4096> events{};
+    for (ssize_t size = 0; (size = read(watch, events.data(), events.size())) > 0;)
+        for (ssize_t at = 0; at < size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
+            if (event->len > 0)
+                names.emplace_back(event->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    close(watch);
+    return names;
+}
+
+TEST(UserFolder, IsTriedWithoutAFileThatAKillCouldLeaveAndLosesWhatOneLeft)
+{
+    // What a start-up killed while it tried the folder left there.
+    const KeptFiles files;
+    files.user.write(".ferrovane-k1LLed", "");
+    files.user.write(".ferrovane-zzzzzz", std::string(1, '\0'));
+    files.user.write(".ferrovane-mynote", "the player's own");
+
+    for (const std::string& name : namesMadeWhilePlaying(files))
+        EXPECT_FALSE(name.starts_with(".ferrovane-")) << name;
+    EXPECT_FALSE(files.user.has(".ferrovane-k1LLed"));
+    EXPECT_FALSE(files.user.has(".ferrovane-zzzzzz"));
+    EXPECT_EQ(files.user.read(".ferrovane-mynote"), "the player's own");
 }
 
 /// The game writes each file as a draft beside it, which takes the file's place once it is whole. This runs

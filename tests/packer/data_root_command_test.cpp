@@ -2,8 +2,6 @@
 #include "packer/pack_record.h"
 
 #include <gmock/gmock.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -46,40 +44,6 @@ public:
 
 private:
     test::TempFolder programs_;
-};
-
-/// The number of a process that has ended.
-pid_t endedProcess()
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    waitpid(child, nullptr, 0);
-    return child;
-}
-
-/// A process that waits until this goes.
-class Sleeper {
-public:
-    Sleeper() : pid_(fork())
-    {
-        if (pid_ == 0) {
-            pause();
-            _exit(0);
-        }
-    }
-    ~Sleeper()
-    {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    Sleeper(const Sleeper&) = delete;
-    Sleeper& operator=(const Sleeper&) = delete;
-
-    pid_t pid() const { return pid_; }
-
-private:
-    pid_t pid_;
 };
 
 /// What stood in the way of the data root, and the packer's word on it after the root's path.
@@ -236,13 +200,13 @@ TEST(PackCommand, RemovesTheWorkFoldersOfPacksThatNoLongerRun)
         DataRoot(scratch / name).write("textures/skybox01_cubic.png", "half written");
         return scratch / name;
     };
-    const std::string ended = std::to_string(endedProcess());
-    const std::string endedToo = std::to_string(endedProcess());
+    const std::string ended = std::to_string(test::endedProcess());
+    const std::string endedToo = std::to_string(test::endedProcess());
 
     workFolder(".root.new-" + ended);
     workFolder(".root.old-" + ended);
     // A killed pack's number that has gone to a process started long after the pack last wrote.
-    const Sleeper successor;
+    const test::Sleeper successor;
     fs::last_write_time(workFolder(".root.new-" + std::to_string(successor.pid())),
                         fs::file_time_type::clock::now() - std::chrono::hours(1));
 

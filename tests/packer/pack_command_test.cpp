@@ -6,13 +6,16 @@
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <thread>
 
 namespace ferrovane::packer {
@@ -371,6 +374,135 @@ TEST(PackCommand, KeepsTheSettingsOfAFileInAnyEncodingTheGameReadsAndLeavesADama
         std::memcpy(wide.data(), after.data() + 2, wide.size() * 2);
         const std::string kept = bytes.starts_with("\xEF") ? "PLAYER NAME=Zo\xC3\xAB\r\n" : "V=2\r\n";
         EXPECT_THAT(encodeUtf8(wide), testing::AllOf(HasSubstr(kept), HasSubstr(opened + "\r\n")));
+    }
+}
+
+/// Sources to pack, and beside them a user folder where the pack opens their levels.
+struct PackForAPlayer {
+    PackForAPlayer() { addCommandSources(folder); }
+
+    test::Outcome pack() const
+    {
+        return packCommand(folder.sources(), folder.output(), {"--open-levels", user});
+    }
+
+    ScratchFolder folder;
+    fs::path scratch = folder.sources().parent_path();
+    fs::path user = scratch / "player";
+    fs::path settings = user / userFileName("_settings.dat");
+};
+
+/// A settings file as the game writes it.
+std::string settingsBytes(std::u16string_view lines)
+{
+    const std::u16string text = u"\uFEFF" + std::u16string(lines);
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+}
+
+TEST(PackCommand, SavesTheSettingsAsTheGameDoesKeepingTheirModeAndTheirLink)
+{
+    const std::string opened = "UNLOCKED MAP=" + std::to_string(levelNameHash("level001.pkg"));
+    const struct {
+        const char* what;
+        bool isLink;
+        fs::perms mode;
+    } cases[] = {
+        {"a link to a private file", true, fs::perms::owner_read | fs::perms::owner_write},
+        {"a file that only its owner may change", false,
+         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+    };
+    for (const auto& [what, isLink, mode] : cases) {
+        SCOPED_TRACE(what);
+        const PackForAPlayer run;
+        const auto& [folder, scratch, user, settings] = run;
+        const fs::path saved = isLink ? scratch / "store" / "settings.dat" : settings;
+        DataRoot(saved.parent_path()).write(saved.filename().string(), settingsBytes(u"VOLUME=2\r\n"));
+        fs::permissions(saved, mode);
+        fs::create_directories(user);
+        if (isLink)
+            fs::create_symlink("../store/settings.dat", settings);
+        // What a killed pack left beside the file.
+        const fs::path left = saved.string() + "." + std::to_string(test::endedProcess()) + ".new";
+        DataRoot(saved.parent_path()).write(left.filename().string(), "");
+
+        const test::Outcome outcome = run.pack();
+        EXPECT_EQ(outcome.status, 0) << outcome.log;
+        EXPECT_EQ(readFile(saved), settingsBytes(u"VOLUME=2\r\n" + widenString(opened) + u"\r\n"));
+        EXPECT_EQ(fs::symlink_status(saved).permissions(), mode);
+        EXPECT_EQ(fs::is_symlink(settings), isLink);
+        EXPECT_EQ(namesIn(saved.parent_path()), std::vector<fs::path>{saved.filename()});
+        EXPECT_EQ(namesIn(user), std::vector<fs::path>{settings.filename()});
+    }
+}
+
+/// A small file system of its own at that folder, for as long as this lives.
+class Mount {
+public:
+    explicit Mount(const fs::path& folder) : folder_(folder)
+    {
+        fs::create_directories(folder);
+        isMounted_ = mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~Mount()
+    {
+        if (isMounted_)
+            umount2(folder_.c_str(), MNT_DETACH);
+    }
+    Mount(const Mount&) = delete;
+    Mount& operator=(const Mount&) = delete;
+
+    bool isMounted() const { return isMounted_; }
+
+    /// Fills it to the last byte.
+    void fill() const
+    {
+        std::FILE* filler = std::fopen((folder_ / "filler").c_str(), "wb");
+        const std::string block(4096, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+               std::fflush(filler) == 0) {
+        }
+        std::fclose(filler);
+    }
+
+private:
+    fs::path folder_;
+    bool isMounted_ = false;
+};
+
+TEST(PackCommand, RefusesSettingsThatCannotBeSavedBeforeItReplacesTheDataRoot)
+{
+    const struct {
+        const char* what;
+        std::string reason;
+    } cases[] = {
+        {"a link into a folder that any account can write", "cannot be written: it links to '"},
+        {"a full user folder", "cannot be written: No space left on device"},
+    };
+    for (const auto& [what, reason] : cases) {
+        SCOPED_TRACE(what);
+        const PackForAPlayer run;
+        const auto& [folder, scratch, user, settings] = run;
+        std::optional<Mount> small;
+        if (reason.ends_with("device")) {
+            small.emplace(user);
+            if (!small->isMounted())
+                GTEST_SKIP() << "it takes root to mount a small file system for the user folder";
+            DataRoot(user).write(settings.filename().string(), settingsBytes(u"VOLUME=2\r\n"));
+            small->fill();
+        } else {
+            DataRoot(scratch / "shared").write("settings.dat", settingsBytes(u"VOLUME=2\r\n"));
+            fs::permissions(scratch / "shared", fs::perms::all);
+            fs::create_directories(user);
+            fs::create_symlink("../shared/settings.dat", settings);
+        }
+        const auto before = contentsOf(scratch);
+
+        const test::Outcome outcome = run.pack();
+        EXPECT_EQ(outcome.status, 1) << outcome.log;
+        EXPECT_THAT(outcome.log, testing::StartsWith(settings.string() + ": " + reason));
+        EXPECT_THAT(outcome.output, testing::Not(HasSubstr("Wrote")));
+        EXPECT_FALSE(fs::exists(folder.output()));
+        EXPECT_TRUE(contentsOf(scratch) == before);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "base/text.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +42,29 @@ int awaitProgram(pid_t child)
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+pid_t endedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+Sleeper::Sleeper() : pid_(fork())
+{
+    if (pid_ == 0) {
+        pause();
+        _exit(0);
+    }
+}
+
+Sleeper::~Sleeper()
+{
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
 }
 
 Outcome runProgram(const std::vector<std::string>& words)

@@ -27,6 +27,23 @@ pid_t startProgram(const std::vector<std::string>& words, int input, int output,
 /// Answers the outcome's status.
 int awaitProgram(pid_t child);
 
+/// The number of a process that has ended.
+pid_t endedProcess();
+
+/// A process that waits until this goes.
+class Sleeper {
+public:
+    Sleeper();
+    ~Sleeper();
+    Sleeper(const Sleeper&) = delete;
+    Sleeper& operator=(const Sleeper&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_;
+};
+
 /// The words that start the real launcher and module without a window.
 std::vector<std::string> headlessCommand(const std::filesystem::path& dataRoot, const TempFolder& user,
                                          const std::filesystem::path& script);

@@ -1,6 +1,8 @@
 #include "engine/services/files.h"
 
+#include "base/file_draft.h"
 #include "base/path.h"
+#include "base/player_files.h"
 #include "engine/services/log.h"
 
 #include <dirent.h>
@@ -12,12 +14,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <utility>
 
 namespace ferrovane::engine {
@@ -35,6 +35,12 @@ public:
     virtual bool savesPlayersFile() const { return false; }
     /// Where it is being written.
     virtual std::string_view path() const { return {}; }
+    /// The folder of the file that it writes; empty for a file that is read.
+    virtual const std::string& folder() const
+    {
+        static const std::string none;
+        return none;
+    }
 
     bool eof() const override { return false; }
     std::size_t read(std::span<std::byte> /*buffer*/) override { return 0; }
@@ -63,137 +69,6 @@ bool isReadable(const std::string& path)
 {
     std::error_code error;
     return fs::is_regular_file(path, error) && std::ifstream(path, std::ios::binary).is_open();
-}
-
-/// The permissions that a file made from another one is to have: its mode and its group. Where this account
-/// cannot give the new file that group, the group loses its rights instead, so that the new file is never
-/// readable by more accounts than the old one.
-struct Permissions {
-    mode_t mode;
-    gid_t group;
-};
-
-bool givePermissions(int descriptor, const Permissions& kept) noexcept
-{
-    struct stat made {};
-    mode_t mode = kept.mode;
-    if (::fstat(descriptor, &made) != 0)
-        return false;
-    if (made.st_gid != kept.group && ::fchown(descriptor, static_cast<uid_t>(-1), kept.group) != 0)
-        mode &= ~S_IRWXG;
-    return ::fchmod(descriptor, mode) == 0;
-}
-
-/// A new file at that path, opened for writing. A file or a link that is already there, such as a draft that
-/// a killed run left behind, is removed first and never written through. The file is made with the
-/// permissions that it is to keep, and until then readable by its owner alone.
-std::FILE* makeAnew(const std::string& path, std::optional<Permissions> kept)
-{
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-        return nullptr;
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                  kept ? S_IRUSR | S_IWUSR : 0666);
-    if (descriptor < 0)
-        return nullptr;
-    std::FILE* file = kept && !givePermissions(descriptor, *kept) ? nullptr : ::fdopen(descriptor, "wb");
-    if (!file) {
-        const int error = errno;
-        ::close(descriptor);
-        ::unlink(path.c_str());
-        errno = error;
-    }
-    return file;
-}
-
-/// Each game makes its drafts under names of its own, so that two games that end at once on one folder never
-/// take each other's half-written draft for a whole file.
-constexpr std::string_view kDraftEnd = ".new";
-
-std::string draftName(const std::string& path)
-{
-    return fmt::format("{}.{}{}", path, ::getpid(), kDraftEnd);
-}
-
-/// Whether a name in the file's folder is a draft of that file that no running game is writing: one of a
-/// game that was killed, or of an older game, which named its drafts NAME.new.
-bool isDeadDraft(std::string_view entry, std::string_view file) noexcept
-{
-    if (!entry.starts_with(file) || !entry.ends_with(kDraftEnd) ||
-        entry.size() < file.size() + kDraftEnd.size())
-        return false;
-    std::string_view middle = entry.substr(file.size(), entry.size() - file.size() - kDraftEnd.size());
-    if (middle.empty())
-        return true;
-    if (!middle.starts_with('.'))
-        return false;
-    middle.remove_prefix(1);
-    pid_t pid = 0;
-    const auto [end, error] = std::from_chars(middle.data(), middle.data() + middle.size(), pid);
-    if (error != std::errc() || end != middle.data() + middle.size() || pid <= 0)
-        return false;
-    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-/// So that drafts of killed games do not pile up beside a file. Nothing here allocates: it runs after the
-/// file was saved, when memory may have run out.
-void removeDeadDrafts(const std::string& folder, std::string_view file) noexcept
-{
-    DIR* entries = ::opendir(folder.c_str());
-    if (!entries)
-        return;
-    while (const dirent* entry = ::readdir(entries))
-        if (isDeadDraft(entry->d_name, file))
-            ::unlinkat(::dirfd(entries), entry->d_name, 0);
-    ::closedir(entries);
-}
-
-bool syncFolder(const std::string& folder) noexcept
-{
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    const bool synced = ::fsync(descriptor) == 0;
-    const int error = errno;
-    ::close(descriptor);
-    errno = error;
-    return synced;
-}
-
-/// Whether an account other than this one, and other than the system's, may change what is in the folder.
-bool othersMayWrite(const fs::path& folder)
-{
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0)
-        return true;
-    const bool ownedByOthers = status.st_uid != ::geteuid() && status.st_uid != 0;
-    const bool othersInGroup = (status.st_mode & S_IWGRP) != 0 && status.st_gid != ::getegid();
-    return ownedByOthers || othersInGroup || (status.st_mode & S_IWOTH) != 0;
-}
-
-/// Where a save of that file must go, or why it may not be made.
-struct SaveTarget {
-    std::string path;
-    std::string refusal;
-};
-
-/// A player's file that is a link stays one, and the file that it leads to is replaced whole. A link into a
-/// folder that another account can write is not followed: that account could read or swap what this game
-/// puts there.
-SaveTarget saveTarget(const std::string& path, bool isPlayersFile)
-{
-    struct stat status {};
-    if (!isPlayersFile || ::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return {.path = path};
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
-    if (!resolved)
-        return {.refusal = cannotWrite(path, errno)};
-    const fs::path target(resolved.get());
-    if (othersMayWrite(target.parent_path()))
-        return {.refusal =
-                    fmt::format("cannot write '{}': it links to '{}', in a folder that another account "
-                                "can write; it stays as it is",
-                                path, target.string())};
-    return {.path = target.string()};
 }
 
 /// Why a file that is there cannot be read, in the system's words where it has them.
@@ -237,18 +112,46 @@ bool copyBytes(int from, int to)
     }
 }
 
+/// The start of the name of a probe that tryWriting makes where a file must have a name.
+constexpr std::string_view kProbePrefix = ".ferrovane-";
+constexpr std::string_view kProbeTemplate = "XXXXXX";
+
+/// A run killed while it tried the folder left its probe there: a file of a byte at most under such a name.
+void removeLeftProbes(const std::string& folder)
+{
+    DIR* entries = ::opendir(folder.c_str());
+    if (!entries)
+        return;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        struct stat status {};
+        if (name.starts_with(kProbePrefix) && name.size() == kProbePrefix.size() + kProbeTemplate.size() &&
+            ::fstatat(::dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_size <= 1)
+            ::unlinkat(::dirfd(entries), entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
 /// Writes a byte into a new file in the folder and takes it away again: a folder that is read-only or full
-/// shows itself here.
+/// shows itself here. The file has no name where the file system allows that, so that a kill on the way
+/// leaves nothing in the folder.
 std::error_code tryWriting(const std::string& folder)
 {
-    std::string probe = folder + ".ferrovane-XXXXXX";
-    const int descriptor = ::mkstemp(probe.data());
+    removeLeftProbes(folder);
+    std::string probe;
+    int descriptor = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        probe = folder + std::string(kProbePrefix) + std::string(kProbeTemplate);
+        descriptor = ::mkstemp(probe.data());
+    }
     if (descriptor < 0)
         return {errno, std::generic_category()};
     const char byte = 0;
     const int error = ::write(descriptor, &byte, 1) == 1 && ::fsync(descriptor) == 0 ? 0 : errno;
     ::close(descriptor);
-    ::unlink(probe.c_str());
+    if (!probe.empty())
+        ::unlink(probe.c_str());
     return {error, std::generic_category()};
 }
 
@@ -297,43 +200,23 @@ private:
     std::uintmax_t position_ = 0;
 };
 
-/// Writes beside the file and takes its place only when all is safely on the disk. It keeps the old file's
-/// mode. Destroyed without finish, it takes its draft away and leaves the old file as it was.
+/// Writes beside the file and takes its place only when all is safely on the disk.
 class Writer final : public OpenFile {
 public:
-    Writer(const std::string& path, bool isPlayersFile)
-        : path_(path), draftPath_(draftName(path)), folder_(fs::path(path).parent_path().string()),
-          name_(fs::path(path).filename().string()), isPlayersFile_(isPlayersFile)
-    {
-        struct stat old {};
-        std::optional<Permissions> kept;
-        if (::stat(path_.c_str(), &old) == 0)
-            kept = Permissions{.mode = old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO), .group = old.st_gid};
-        draft_ = makeAnew(draftPath_, kept);
-    }
+    Writer(const std::string& path, bool isPlayersFile) : draft_(path), isPlayersFile_(isPlayersFile) {}
 
-    ~Writer() override
-    {
-        if (draft_) {
-            std::fclose(draft_);
-            std::remove(draftPath_.c_str());
-        }
-    }
-
-    bool isOpen() const { return draft_ != nullptr; }
+    bool isOpen() const { return draft_.isOpen(); }
+    int fault() const { return draft_.fault(); }
     bool savesPlayersFile() const override { return isPlayersFile_; }
-    std::string_view path() const override { return path_; }
+    std::string_view path() const override { return draft_.path(); }
 
-    void write(std::span<const std::byte> bytes) override
-    {
-        check(bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, draft_) == 1);
-    }
+    void write(std::span<const std::byte> bytes) override { draft_.write(bytes); }
 
     bool writeLineWide(std::u16string_view line) override
     {
         write(std::as_bytes(std::span(line)));
         write(std::as_bytes(std::span(u"\r\n", 2)));
-        return error_ == 0;
+        return draft_.fault() == 0;
     }
 
     void writeLine(std::string_view line) override
@@ -344,35 +227,16 @@ public:
 
     std::optional<std::string> finish() override
     {
-        check(std::fflush(draft_) == 0 && ::fsync(::fileno(draft_)) == 0);
-        check(std::fclose(std::exchange(draft_, nullptr)) == 0);
-        if (error_ == 0)
-            check(std::rename(draftPath_.c_str(), path_.c_str()) == 0);
-        if (error_ == 0) {
-            check(syncFolder(folder_)); // the new name too must be on the disk
-            removeDeadDrafts(folder_, name_);
-        } else {
-            std::remove(draftPath_.c_str());
-        }
-        if (error_ == 0)
-            return std::nullopt;
-        return cannotWrite(path_, error_);
+        if (const int fault = draft_.replace())
+            return cannotWrite(draft_.path(), fault);
+        return std::nullopt;
     }
+
+    const std::string& folder() const override { return draft_.folder(); }
 
 private:
-    void check(bool succeeded)
-    {
-        if (!succeeded && error_ == 0)
-            error_ = errno != 0 ? errno : EIO;
-    }
-
-    std::string path_;
-    std::string draftPath_;
-    std::string folder_;
-    std::string name_;
-    std::FILE* draft_ = nullptr;
+    FileDraft draft_;
     bool isPlayersFile_;
-    int error_ = 0; ///< the first
 };
 
 } // namespace
@@ -382,7 +246,11 @@ Files::Files(const fs::path& dataRoot, const fs::path& userFolder, Log& log)
 {
 }
 
-Files::~Files() = default;
+Files::~Files()
+{
+    for (const std::string& folder : unsyncedFolders_)
+        syncFolder(folder);
+}
 
 HostFile* Files::open(std::string_view path, FileMode mode)
 {
@@ -414,9 +282,9 @@ HostFile* Files::open(std::string_view path, FileMode mode)
         log_.fail(fmt::format("cannot write '{}': it is there but cannot be read, so it stays", *target));
         return nullptr;
     }
-    const SaveTarget saved = saveTarget(*target, savesPlayersFile);
+    const SavePlace saved = savesPlayersFile ? savePlace(*target) : SavePlace{.path = *target};
     if (!saved.refusal.empty()) {
-        report(saved.refusal, savesPlayersFile);
+        report(fmt::format("cannot write '{}': {}", *target, saved.refusal), savesPlayersFile);
         return nullptr;
     }
     // Only when it is missing: a folder is made with allocations that may not fail.
@@ -426,10 +294,11 @@ HostFile* Files::open(std::string_view path, FileMode mode)
     }
     auto writer = std::make_unique<Writer>(saved.path, savesPlayersFile);
     if (!writer->isOpen()) {
-        report(cannotWrite(saved.path, errno), savesPlayersFile);
+        report(cannotWrite(saved.path, writer->fault()), savesPlayersFile);
         return nullptr;
     }
     openFiles_.reserve(openFiles_.size() + 1);
+    unsyncedFolders_.reserve(unsyncedFolders_.size() + 1); // so that nothing is allocated once it is saved
     return openFiles_.emplace_back(std::move(writer)).get();
 }
 
@@ -439,11 +308,44 @@ void Files::close(HostFile* file)
     if (!open)
         return;
     try {
-        if (const auto fault = open->finish())
+        if (const auto fault = open->finish()) {
             report(*fault, open->savesPlayersFile());
+            return;
+        }
     } catch (const std::exception& fault) {
         log_.failSaving(open->path(), fault.what());
+        return;
     }
+    // The file is in its place, and its new name goes to the disk with the folder's next sync; at once, when
+    // memory has run out for the folder's name.
+    const std::string& folder = open->folder();
+    if (folder.empty())
+        return; // it was read
+    try {
+        if (std::ranges::find(unsyncedFolders_, folder) == unsyncedFolders_.end())
+            unsyncedFolders_.push_back(folder);
+    } catch (const std::bad_alloc&) {
+        if (!syncFolder(folder))
+            log_.write("a folder of saved files cannot be synced to the disk");
+    }
+}
+
+void Files::syncSavedFolders() noexcept
+{
+    for (const std::string& folder : unsyncedFolders_) {
+        if (syncFolder(folder))
+            continue;
+        const int error = errno;
+        try {
+            log_.write(
+                fmt::format("the folder '{}/' cannot be synced to the disk ({}): the files saved in it "
+                            "are in place, but may yet be lost if the machine stops soon",
+                            folder, std::strerror(error)));
+        } catch (const std::exception&) {
+            log_.write("a folder of saved files cannot be synced to the disk");
+        }
+    }
+    unsyncedFolders_.clear();
 }
 
 void Files::discard(HostFile* file)

@@ -26,6 +26,11 @@ public:
     const std::string& dataRoot() const override { return dataRoot_; }
     std::optional<std::string> setAside(std::string_view path) override;
 
+    /// Puts on the disk the folders in which files were saved since the last call, so that their new names
+    /// are there too: one sync a folder for all the files that a run saves at its end. A folder that cannot
+    /// be synced is said, but its files are saved.
+    void syncSavedFolders() noexcept;
+
     /// Makes the user's folder and tries to write in it. A folder that cannot be written fails the run at
     /// once, so that the player hears of it before playing.
     void checkUserFolder();
@@ -53,6 +58,8 @@ private:
     std::string userFolder_;
     Log& log_;
     std::vector<std::unique_ptr<OpenFile>> openFiles_;
+    /// Of the files saved since the folders were last synced.
+    std::vector<std::string> unsyncedFolders_;
 };
 
 /// All the bytes of a file anywhere; nothing when it cannot be read.
