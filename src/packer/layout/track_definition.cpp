@@ -163,11 +163,14 @@ private:
         if (found == stock_.end())
             fail(fmt::format("train_subs.cfg has no '{}'", name));
         for (const WagonFile& vehicle : found->second) {
-            if (train.length == 0 && !vehicle.isMotor)
-                fail("a train begins with a locomotive");
-            train.length += (vehicle.ahead + vehicle.behind) / kCentimetresPerMetre;
-            train.electric |= vehicle.isElectric;
-            train.biohazard |= vehicle.isBiohazard;
+            const WagonDef& definition = vehicle.definition;
+            if (train.length == 0 && !definition.isMotor())
+                fail(fmt::format("a train begins with a locomotive, and '{}' is none: {} gives {} and {}",
+                                 vehicle.name(), vehicle.file.string(), vehicle.given("fw_speed"),
+                                 vehicle.given("bw_speed")));
+            train.length += (definition.d1 + definition.d3) / kCentimetresPerMetre;
+            train.electric |= definition.electric;
+            train.biohazard |= definition.biohazard;
         }
     }
 

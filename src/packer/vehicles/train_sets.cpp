@@ -30,7 +30,7 @@ void packSet(const fs::path& sources, const std::string& set, const DataRoot& ro
         const Vehicle vehicle = readVehicle(TomlValue::load(model), wagon);
         addVehicle(package, models, name, vehicle);
         root.writeSigned(fmt::format("wagons/{}/{}.cfg", set, name), readText(file));
-        if (wagon.isMotor)
+        if (wagon.definition.isMotor())
             root.writeTexture(fmt::format("ui/train icons/{}/{}", set, name),
                               renderSvg(drawSideView(vehicle.atRest()), {model}));
     }
