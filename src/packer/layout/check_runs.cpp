@@ -108,8 +108,17 @@ void checkTrainOnRun(const Layout& layout, const TrackDefinition& definition, co
         throw PackError(run.place, fmt::format("{} cannot reach '{}' head first",
                                                train.electric ? "an electric train" : "a train",
                                                layout.segments[run.exit].name));
-    if (train.biohazard)
+    if (train.biohazard) {
+        // It must not stop, and its exit would refuse it until it had called at them.
+        if (!run.stops.empty())
+            throw PackError(
+                train.place,
+                fmt::format("'{}' carries dangerous goods, which call at no station, and may make "
+                            "the run of line {}, which calls at '{}': list only runs without "
+                            "stations before its '|'",
+                            train.composition, run.place.line, run.stops.front()));
         return;
+    }
     for (const std::string& stop : run.stops)
         checkStop(layout, *definition.stationNamed(stop), train, run);
 }
