@@ -25,13 +25,13 @@ inline constexpr std::string_view kDefinition = R"([params]
 passmark 5
 [io_defs]
 rail_west io 0000FF
-rail_east io
+rail_east io FF8A1E
 [io_pairs]
 rail_west rail_east tg1|tm60
 [predef_trains]
 0|engine coach
 [target_defs]
-tg1 rail_halt
+tg1 rail_halt E8409A
 )";
 
 struct Edit {
