@@ -25,13 +25,13 @@ inline constexpr std::string_view kDefinition = R"([params]
 passmark 5
 [io_defs]
 rail_west io 0000FF
-rail_east io
+rail_east io FF8A1E
 [io_pairs]
 rail_west rail_east tg1|tm60
 [predef_trains]
 0|engine coach
 [target_defs]
-tg1 rail_halt
+tg1 rail_halt E8409A
 )";
 
 struct Edit {
@@ -49,9 +49,9 @@ inline void addHaltSources(const ScratchFolder& folder, Edit edit = {})
         folder.addSource(name, text);
     }
     folder.addSource("train_subs.cfg", "[engine]\n@us;x;a\n[tram]\n@us;x;b\n[coach]\n@us;x;c\n");
-    folder.addSource("wagons/us/a.cfg", "d1 250\nd3 950\nfw_speed 50\nbw_speed 30\n");
-    folder.addSource("wagons/us/b.cfg", "d1 250\nd3 950\nfw_speed 50\nbw_speed 30\nelectric 1\n");
-    folder.addSource("wagons/us/c.cfg", "d1 250\nd3 1050\n");
+    folder.addSource("wagons/us/a.cfg", "d1 250\nd2 700\nd3 950\nfw_speed 50\nbw_speed 30\n");
+    folder.addSource("wagons/us/b.cfg", "d1 250\nd2 700\nd3 950\nfw_speed 50\nbw_speed 30\nelectric 1\n");
+    folder.addSource("wagons/us/c.cfg", "d1 250\nd2 800\nd3 1050\n");
     for (const std::string name : {"level001.sc", "level_def.sc", "demo.dat", "tutorial.dat"})
         folder.addSource("levels/" + name, "");
     folder.addSource("textures/variants.toml", "[styles]\nblue = 'rect { fill: blue }'\n"

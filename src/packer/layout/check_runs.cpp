@@ -96,14 +96,29 @@ void checkTrainOnRun(const Layout& layout, const TrackDefinition& definition, co
     // A train appears at the middle of its entry, and must have vanished before it is taken off at its exit.
     for (const std::size_t portal : {run.entry, run.exit})
         if (const Segment& segment = layout.segments[portal]; segment.length() <= 2 * withMargins(train))
-            throw PackError(run.place, fmt::format("'{}' is too short for its trains: it needs over {:.0f} m",
-                                                   segment.name, 2 * withMargins(train)));
+            throw PackError(
+                run.place,
+                fmt::format(
+                    "'{}' is too short for its trains: it needs over {:.0f} m for '{}' of line {}, and "
+                    "is {:.0f} m long: the 'length' of the portal '{}' ({}) sets it, {:g} when it is "
+                    "left out",
+                    segment.name, 2 * withMargins(train), train.composition, train.place.line,
+                    segment.length(), segment.owner, segment.place.text(), kPortalLength));
     if (!reach(layout, train, run.entry).contains({{run.exit, 0}}))
         throw PackError(run.place, fmt::format("{} cannot reach '{}' head first",
                                                train.electric ? "an electric train" : "a train",
                                                layout.segments[run.exit].name));
-    if (train.biohazard)
+    if (train.biohazard) {
+        // It must not stop, and its exit would refuse it until it had called at them.
+        if (!run.stops.empty())
+            throw PackError(
+                train.place,
+                fmt::format("'{}' carries dangerous goods, which call at no station, and may make "
+                            "the run of line {}, which calls at '{}': list only runs without "
+                            "stations before its '|'",
+                            train.composition, run.place.line, run.stops.front()));
         return;
+    }
     for (const std::string& stop : run.stops)
         checkStop(layout, *definition.stationNamed(stop), train, run);
 }

@@ -179,6 +179,20 @@ void checkTrack(const Layout& layout)
 
 void checkClearances(const Layout& layout, const Ground& ground)
 {
+    // The overview map shows the board alone, and would leave out what stands beyond its edge.
+    for (const Building& building : layout.landscape.buildings) {
+        const Vec2 footprint = building.footprint();
+        for (const float along : {-0.5f, 0.5f})
+            for (const float across : {-0.5f, 0.5f})
+                if (const Vec3 corner =
+                        building.pose.moved(along * footprint.x, across * footprint.y).position;
+                    !layout.isOnBoard(corner, 0))
+                    throw PackError(
+                        building.place,
+                        fmt::format("this stands off the board at {}: the board is {:g} by {:g} m "
+                                    "round [0, 0], and the overview map shows it alone",
+                                    describe(corner), layout.board.x, layout.board.y));
+    }
     for (const Segment& segment : layout.segments) {
         if (segment.isOpen())
             checkOpenTrack(segment, ground);

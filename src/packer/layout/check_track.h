@@ -10,8 +10,8 @@ class Ground;
 /// trains would run through each other.
 void checkTrack(const Layout& layout);
 
-/// Refuses open track that is buried, hangs in the air or runs through a building, and hidden track that
-/// shows.
+/// Refuses open track that is buried, hangs in the air or runs through a building, hidden track that shows,
+/// and a building that stands off the board.
 void checkClearances(const Layout& layout, const Ground& ground);
 
 } // namespace ferrovane::packer

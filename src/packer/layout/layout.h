@@ -19,6 +19,9 @@ inline constexpr float kTightestRadius = 10;
 /// How far a signal's post stands from the track.
 inline constexpr float kSignalOffset = 4.6f;
 
+/// Of a portal, from its mouth to the dead end below the board, in metres, when its layout does not say.
+inline constexpr float kPortalLength = 140;
+
 /// One piece of track as the game knows it.
 struct Segment {
     enum class Kind { Plain, Bridge, Tunnel, Portal, Branch };

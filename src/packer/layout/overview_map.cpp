@@ -16,7 +16,6 @@ constexpr int kMapHeight = 994;
 
 constexpr Colour32 kPaper = rgb(0xf1ecdc);
 constexpr Colour32 kInk = rgb(0x33363f);
-constexpr Colour32 kWired = rgb(0x2f7fd0);
 
 std::string hex(Colour32 colour)
 {
@@ -101,7 +100,7 @@ std::string drawTrack(const Layout& layout)
     constexpr std::string_view kDashed = R"(stroke-dasharray="2 1.6")";
     std::string svg;
     for (const Segment& segment : layout.segments) {
-        const Colour32 colour = segment.wired ? kWired : kInk;
+        const Colour32 colour = segment.wired ? kWiresColour : kInk;
         svg += line(segment.path.points(), kWidth, colour,
                     segment.isOpen() ? R"(stroke-linecap="round")" : kDashed);
         for (const Pose mouth : segment.mouths()) {

@@ -16,7 +16,6 @@ namespace ferrovane::packer {
 namespace {
 
 constexpr float kPortalApproach = 16;
-constexpr float kPortalLength = 140;
 constexpr float kPointsLength = 28;
 constexpr float kTrackSpacing = 12;
 

@@ -98,6 +98,29 @@ private:
         return rgb(hex);
     }
 
+    /// An exit's or a station's colour is how the player tells, by a train's icons and on the map, where the
+    /// train is bound: it must not look like a signal at danger, the wires, or a place of the other kind.
+    Colour32 readMarkerColour(bool isExit)
+    {
+        const std::string_view kind = isExit ? "an exit" : "a station";
+        if (words_.size() < 3)
+            fail(fmt::format("{} needs a colour, RRGGBB or randcl: without one the game draws it in FF0000, "
+                             "the red of a signal at danger",
+                             kind));
+        const Colour32 colour = readColour();
+        if (words_[2] == "randcl")
+            return colour;
+        if (colour.word() == kDangerColour.word())
+            fail(fmt::format("FF0000 is the red of a signal at danger: give {} another colour", kind));
+        if (colour.word() == kWiresColour.word())
+            fail(fmt::format("2F7FD0 is the blue of the wires on the map: give {} another colour", kind));
+        const auto [other, isNew] = markers_.emplace(colour.word(), Marker{isExit, std::string(words_[0])});
+        if (!isNew && other->second.isExit != isExit)
+            fail(fmt::format("{} is the colour of the {} '{}' already: give {} another", words_[2],
+                             isExit ? "station" : "exit", other->second.name, kind));
+        return colour;
+    }
+
     /// A whole number as the author wrote it: the game's own reading would stop at a letter, and would wrap
     /// round a number too large for it.
     static std::optional<std::int64_t> parseWholeNumber(std::string_view word)
@@ -139,7 +162,9 @@ private:
             fail(fmt::format("'{}' is no dead end in a tunnel: entries and exits are portals", words_[0]));
         if (definition_.gateAt(segment))
             fail(fmt::format("'{}' is listed twice", words_[0]));
-        definition_.gates.push_back({segment, use != "o", use != "i", readColour()});
+        const bool isExit = use != "i";
+        definition_.gates.push_back(
+            {segment, use != "o", isExit, isExit ? readMarkerColour(true) : readColour()});
     }
 
     void readRun()
@@ -163,11 +188,14 @@ private:
         if (found == stock_.end())
             fail(fmt::format("train_subs.cfg has no '{}'", name));
         for (const WagonFile& vehicle : found->second) {
-            if (train.length == 0 && !vehicle.isMotor)
-                fail("a train begins with a locomotive");
-            train.length += (vehicle.ahead + vehicle.behind) / kCentimetresPerMetre;
-            train.electric |= vehicle.isElectric;
-            train.biohazard |= vehicle.isBiohazard;
+            const WagonDef& definition = vehicle.definition;
+            if (train.length == 0 && !definition.isMotor())
+                fail(fmt::format("a train begins with a locomotive, and '{}' is none: {} gives {} and {}",
+                                 vehicle.name(), vehicle.file.string(), vehicle.given("fw_speed"),
+                                 vehicle.given("bw_speed")));
+            train.length += (definition.d1 + definition.d3) / kCentimetresPerMetre;
+            train.electric |= definition.electric;
+            train.biohazard |= definition.biohazard;
         }
     }
 
@@ -192,10 +220,10 @@ private:
 
     void readStation()
     {
-        expectWords(3, "tgNAME SEGMENT|SEGMENT... [COLOUR]");
+        expectWords(3, "tgNAME SEGMENT|SEGMENT... COLOUR");
         if (!words_[0].starts_with("tg") || definition_.stationNamed(words_[0]))
             fail("a station has a name of its own that begins with tg");
-        TrackDefinition::Station station{place_, std::string(words_[0]), {}, readColour()};
+        TrackDefinition::Station station{place_, std::string(words_[0]), {}, readMarkerColour(false)};
         for (const std::string_view name : splitTokens("|", words_[1])) {
             station.segments.push_back(segmentNamed(name));
             if (std::ranges::count(layout_.platforms, station.segments.back(), &Platform::segment) == 0)
@@ -212,6 +240,12 @@ private:
     TrackDefinition definition_;
     LineReader readLine_ = nullptr;
     std::map<std::string_view, int> parameterLines_;
+    struct Marker {
+        bool isExit = false;
+        std::string name;
+    };
+    /// The first exit or station of each colour.
+    std::map<std::uint32_t, Marker> markers_;
     std::string_view line_;
     std::vector<std::string_view> words_;
 };

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "base/colour.h"
 #include "packer/layout/layout.h"
 #include "packer/layout/rolling_stock.h"
 
 namespace ferrovane::packer {
+
+/// The overview map draws the wires in it.
+inline constexpr Colour32 kWiresColour{0x2f, 0x7f, 0xd0, 255};
+/// Of a signal at danger, and of a train that is held up.
+inline constexpr Colour32 kDangerColour{255, 0, 0, 255};
 
 /// What a level's ".dat" file says, with its names resolved in the layout.
 struct TrackDefinition {

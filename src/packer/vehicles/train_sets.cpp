@@ -9,6 +9,7 @@
 
 #include <fmt/core.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -30,7 +31,7 @@ void packSet(const fs::path& sources, const std::string& set, const DataRoot& ro
         const Vehicle vehicle = readVehicle(TomlValue::load(model), wagon);
         addVehicle(package, models, name, vehicle);
         root.writeSigned(fmt::format("wagons/{}/{}.cfg", set, name), readText(file));
-        if (wagon.isMotor)
+        if (wagon.definition.isMotor())
             root.writeTexture(fmt::format("ui/train icons/{}/{}", set, name),
                               renderSvg(drawSideView(vehicle.atRest()), {model}));
     }
@@ -56,10 +57,18 @@ void packSubstitutions(const fs::path& sources, const DataRoot& root)
 {
     SourcePlace place{sources / kSubstitutionsFile};
     const std::string text = readText(place.file);
+    // The game would let the second of two sections of one name stand for the first without a word.
+    std::map<std::string_view, int> sections;
     for (const std::string_view line : splitLines(text)) {
         ++place.line;
         if (line.starts_with('@'))
             checkDefinition(sources, line, place);
+        const std::size_t end = line.find(']');
+        if (!line.starts_with('[') || end == std::string_view::npos)
+            continue;
+        if (const auto [first, isNew] = sections.emplace(line.substr(1, end - 1), place.line); !isNew)
+            throw PackError(place,
+                            fmt::format("[{}] is given on line {} already", first->first, first->second));
     }
     root.writeSigned(kSubstitutionsFile, text);
 }

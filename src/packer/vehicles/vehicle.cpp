@@ -36,8 +36,15 @@ void checkFits(const MeshBuilder& mesh, const WagonFile& wagon, const TomlValue&
 {
     constexpr float kRounding = 0.01f;
     const BoundingBox box = mesh.bounds();
-    if (box.max.x > wagon.ahead + kRounding || box.min.x < -wagon.behind - kRounding)
-        source.fail(fmt::format("this passes the couplers, at x = {} and {}", wagon.ahead, -wagon.behind));
+    // The couplers are where the wagon's file says, which may be a default that its author never wrote.
+    const auto failPast = [&](std::string_view coupler, float x, std::string_view key) {
+        source.fail(fmt::format("this passes the {} coupler, reaching x = {:g}: {} gives {}", coupler, x,
+                                wagon.file.string(), wagon.given(key)));
+    };
+    if (box.max.x > wagon.definition.d1 + kRounding)
+        failPast("front", box.max.x, "d1");
+    if (box.min.x < -wagon.definition.d3 - kRounding)
+        failPast("rear", box.min.x, "d3");
     const float width = 2 * std::max(box.max.z, -box.min.z);
     if (width > kWidest + kRounding)
         source.fail(fmt::format("this is wider than {} cm", kWidest));
@@ -96,8 +103,9 @@ void readWheels(Vehicle& vehicle, const TomlValue& wheels, const TomlValue& pale
     const float radius = wheels["radius"].number(10, 150);
     const auto axles = wheels["axles"].items();
     for (const TomlValue& axle : axles)
-        vehicle.movingParts.push_back(buildAxle(axle.number(radius - wagon.behind, wagon.ahead - radius),
-                                                radius, paintOf(wheels, palette)));
+        vehicle.movingParts.push_back(
+            buildAxle(axle.number(radius - wagon.definition.d3, wagon.definition.d1 - radius), radius,
+                      paintOf(wheels, palette)));
     if (!wheels.booleanOr("rods", false))
         return;
     if (axles.size() < 2 || axles.front().number() == axles.back().number())
@@ -115,13 +123,13 @@ std::vector<Vehicle::Anchor> readAnchors(const TomlValue& table, const WagonFile
             anchors.push_back({stem + letter++, frameAlong(kHeadlightDirection, point.vec3())});
     };
 
-    if (wagon.isMotor) {
+    if (wagon.definition.isMotor()) {
         // Icons line up towards -X. With X down they pile up from the roof, and any number clears it.
         anchors.push_back({"tr:$ap_ico", makeBasisMatrix(-kUp, kForward, kLeft, table["icons"].vec3())});
         anchors.push_back({"tr:$ap_cam", frameAlong(kCameraDirection, table["camera"].vec3())});
         addLettered("tr:$ap_light", table["headlights"].items(3));
     }
-    if (wagon.isMotor && wagon.isBiohazard)
+    if (wagon.definition.isMotor() && wagon.definition.biohazard)
         addLettered("tr:$ap_flare_", table["flares"].items(4));
     if (const auto chimney = table.find("smoke"))
         anchors.push_back({"tr:$ap_smoke", frameAlong(kUp, chimney->vec3())});
@@ -157,11 +165,11 @@ Vehicle readVehicle(const TomlValue& source, const WagonFile& wagon)
         source["parts"].fail("a vehicle needs at least one part");
     for (const TomlValue& wheels : source.itemsOrNone("wheels"))
         readWheels(vehicle, wheels, palette, wagon);
-    if (wagon.isMotor || source.find("anchors"))
+    if (wagon.definition.isMotor() || source.find("anchors"))
         vehicle.anchors = readAnchors(source["anchors"], wagon);
 
     // Of a wagon without a motor the game shows only the body.
-    if (!wagon.isMotor) {
+    if (!wagon.definition.isMotor()) {
         vehicle.body = vehicle.atRest();
         vehicle.movingParts.clear();
     }

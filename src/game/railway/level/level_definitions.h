@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/colour.h"
+#include "base/level_parameters.h"
 #include "game/railway/by_name.h"
 
 #include <set>
@@ -17,21 +18,6 @@ class Target;
 
 /// Of an exit or a station for which the file names none.
 inline constexpr Colour32 kDefaultMarkerColour{255, 0, 0, 255};
-
-struct LevelParams {
-    int concurrentTrains = 10;
-    int hourTrainFreq = 60;
-    int delayedSpawnSec = 0;
-    int initCountdownSec = 300;
-    // The exit bonus falls from the first to the second number of seconds within the third's minutes.
-    int initExitDoneSec = 90;
-    int minExitDoneSec = 15;
-    int timeBonusOffMin = 10;
-    int passmark = 10;
-    /// Free run starts its search for a pair among at least this many.
-    int minSpawnRange = 1000;
-    int targetDoneSec = 60;
-};
 
 struct IoRecord {
     RailSegment* segment = nullptr;

@@ -23,15 +23,6 @@ constexpr std::size_t kLongestSegmentList = 255;
 constexpr std::size_t kLongestPairIndex = 2;
 constexpr std::string_view kBlanks = " \t\r\v\f";
 
-/// Where each key of the shared table of ranges goes, in that table's order.
-constexpr int LevelParams::*kParameterFields[] = {
-    &LevelParams::concurrentTrains, &LevelParams::hourTrainFreq,   &LevelParams::delayedSpawnSec,
-    &LevelParams::initCountdownSec, &LevelParams::initExitDoneSec, &LevelParams::minExitDoneSec,
-    &LevelParams::timeBonusOffMin,  &LevelParams::passmark,        &LevelParams::minSpawnRange,
-    &LevelParams::targetDoneSec,
-};
-static_assert(std::size(kParameterFields) == std::size(kLevelParameterRanges));
-
 /// Why a line is skipped; nothing when it was taken.
 using Fault = std::optional<std::string>;
 
@@ -144,7 +135,7 @@ private:
         const int value = parseLeadingInt(words.second);
         if (value < parameter->lowest || value > parameter->highest)
             return quoted(words.first) + formatString(" cannot be %d", value);
-        rules_.params.*kParameterFields[parameter - std::begin(kLevelParameterRanges)] = value;
+        rules_.params.*parameter->field = value;
         return std::nullopt;
     }
 

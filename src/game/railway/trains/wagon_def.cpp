@@ -10,41 +10,7 @@ namespace {
 
 constexpr std::size_t kLineBufferSize = 256;
 
-// Far beyond any real vehicle, and near enough that a train's length and braking distance stay walkable.
-constexpr float kLongest = 100'000;
-constexpr float kFastest = 1000;
-constexpr float kWeakestAcceleration = 0.05f;
-constexpr float kStrongestAcceleration = 1000;
-
-struct NumberKey {
-    std::string_view key;
-    float WagonDef::*field;
-    float lowest;
-    float highest;
-};
-
-constexpr NumberKey kNumberKeys[] = {
-    {"d1", &WagonDef::d1, 0, kLongest},
-    {"d2", &WagonDef::d2, 1, kLongest},
-    {"d3", &WagonDef::d3, 1, kLongest},
-    {"fw_speed", &WagonDef::fwSpeed, 0, kFastest},
-    {"bw_speed", &WagonDef::bwSpeed, 0, kFastest},
-    {"fw_accel", &WagonDef::fwAccel, kWeakestAcceleration, kStrongestAcceleration},
-    {"bw_accel", &WagonDef::bwAccel, kWeakestAcceleration, kStrongestAcceleration},
-};
-
-constexpr std::pair<std::string_view, bool WagonDef::*> kFlagKeys[] = {
-    {"electric", &WagonDef::electric},
-    {"biohazard", &WagonDef::biohazard},
-};
-
-constexpr std::pair<std::string_view, std::string WagonDef::*> kSoundKeys[] = {
-    {"snd_go", &WagonDef::sndGo},           {"snd_slowdown", &WagonDef::sndSlowdown},
-    {"snd_speedup", &WagonDef::sndSpeedup}, {"snd_idle", &WagonDef::sndIdle},
-    {"snd_horn", &WagonDef::sndHorn},
-};
-
-void readNumber(const NumberKey& number, std::string_view text, WagonDef& definition,
+void readNumber(const WagonNumberKey& number, std::string_view text, WagonDef& definition,
                 const DefinitionFile& file)
 {
     const float value = parseLeadingFloat(text);
@@ -63,13 +29,13 @@ void readLine(std::string_view line, WagonDef& definition, const DefinitionFile&
     const std::string_view key = line.substr(0, space);
     const std::string_view value = line.substr(space + 1);
 
-    for (const NumberKey& number : kNumberKeys)
+    for (const WagonNumberKey& number : kWagonNumberKeys)
         if (number.key == key)
             readNumber(number, value, definition, file);
-    for (const auto& [name, field] : kFlagKeys)
+    for (const auto& [name, field] : kWagonFlagKeys)
         if (name == key)
             definition.*field = parseLeadingInt(value) == 1;
-    for (const auto& [name, field] : kSoundKeys)
+    for (const auto& [name, field] : kWagonSoundKeys)
         if (name == key)
             definition.*field = value;
 }

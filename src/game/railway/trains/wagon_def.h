@@ -1,34 +1,12 @@
 #pragma once
 
+#include "base/wagon_keys.h"
+
 #include <functional>
 #include <map>
 #include <string>
 
 namespace ferrovane {
-
-/// What a wagon's file says. The defaults make a coach.
-struct WagonDef {
-    // In centimetres, each from the front bogie.
-    float d1 = 200;  ///< to the front coupling
-    float d2 = 2500; ///< to the rear bogie
-    float d3 = 2700; ///< to the rear coupling
-    // In km/h.
-    float fwSpeed = 0;
-    float bwSpeed = 0;
-    // In m/s².
-    float fwAccel = 5;
-    float bwAccel = 2;
-    bool electric = false;
-    bool biohazard = false;
-    std::string sndGo;
-    std::string sndSlowdown;
-    std::string sndSpeedup;
-    /// Without it the motor is silent.
-    std::string sndIdle;
-    std::string sndHorn;
-
-    bool isMotor() const { return fwSpeed != 0 && bwSpeed != 0; }
-};
 
 class WagonDefRegistry {
 public:
