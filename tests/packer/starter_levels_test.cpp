@@ -19,6 +19,7 @@
 #include "packer/layout/levels.h"
 #include "packer/layout/read_layout.h"
 #include "packer/layout/rolling_stock.h"
+#include "packer/layout/scene_parts.h"
 #include "packer/layout/track_definition.h"
 #include "packer/source_files.h"
 #include "packer/textures.h"
@@ -297,7 +298,7 @@ TEST(Guide, ItsLevelPacksFromACopyOfTheDataAndFindsEveryTextureWithItsOwnSky)
     ASSERT_TRUE(host.engine.loadPackage("trains_us.pkg") && host.engine.loadPackage("level004.pkg"));
     ASSERT_TRUE(loadLevel("us", "level004.pkg", SpawnMode::TimeAttack, nullptr));
     std::set<std::string> skies;
-    for (const Material* material : allObjects<Material>()) {
+    for (const ferrovane::Material* material : allObjects<ferrovane::Material>()) {
         for (const MaterialSlot slot : {MaterialSlot::Texture, MaterialSlot::SkyTexture}) {
             const TextureRecord& texture = material->constParam(slot).textureRecord();
             if (texture.id == 0)
@@ -400,7 +401,7 @@ std::vector<Matrix4> playersViews(RunningLevel& level)
 
 /// What the player clicks at, and what must take that click.
 struct Aim {
-    enum class Target { Signal, Lamp, Pad } target;
+    enum class Target { Signal, Lamp, Pad, Arrow } target;
     const SceneNode* owner;
     Vec3 spot;
     std::string what;
@@ -440,6 +441,27 @@ public:
         for (const Vec3 spot : spotsOnSignal(*node, *findNode("tr:upright", handleOf(node))))
             aims.push_back({Aim::Target::Signal, node, spot, signal.name});
         std::ranges::move(aimsAtLamps(signal), std::back_inserter(aims));
+        std::ranges::move(aimsAtArrow(signal, *node), std::back_inserter(aims));
+        return aims;
+    }
+
+    /// The middle of the arrow at its foot, and most of the way from there to each corner and each side.
+    static std::vector<Aim> aimsAtArrow(const Signal& signal, const SceneNode& node)
+    {
+        constexpr float kOut = 0.7f;
+        const std::array<Vec3, 3> corners = signalArrow(signal);
+        const Vec3 middle = (corners[0] + corners[1] + corners[2]) / 3;
+        std::vector<Aim> aims;
+        const auto aimAt = [&](Vec3 towards) {
+            aims.push_back({Aim::Target::Arrow, &node,
+                            (middle + (towards - middle) * kOut) * kCentimetresPerMetre,
+                            signal.name + "'s arrow"});
+        };
+        aimAt(middle);
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            aimAt(corners[i]);
+            aimAt((corners[i] + corners[(i + 1) % corners.size()]) / 2);
+        }
         return aims;
     }
 
@@ -448,6 +470,7 @@ public:
     {
         constexpr float kSpacing = 3;
         constexpr float kAcross[] = {-3, 0, 3};
+        constexpr float kPadTop = 0.1f; // above the ground
         std::vector<Aim> aims;
         if (points.fixed)
             return aims;
@@ -458,7 +481,7 @@ public:
             for (const Pose pose : branch.path.poses(kSpacing, 2, branch.path.length() - 2))
                 for (const float across : kAcross)
                     aims.push_back({Aim::Target::Pad, box,
-                                    (pose.moved(0, across).position + kUp * 0.1f) * kCentimetresPerMetre,
+                                    atHeight(pose.moved(0, across).position, kPadTop) * kCentimetresPerMetre,
                                     "the pad of " + points.name});
         }
         return aims;
@@ -535,8 +558,9 @@ private:
         if (meshOfNode(hit.node)->isDrawn())
             return true;
         const SceneNode* owner = hit.node->parent() ? hit.node->parent()->parent() : nullptr;
+        // An arrow lies over the pad beside it.
         if (hit.node->name().starts_with("ms:vyh"))
-            return isOverItsPad(*hit.node, hit.point.xyz());
+            return aim.target != Aim::Target::Arrow && isOverItsPad(*hit.node, hit.point.xyz());
         // A post's box is a little wider than the post.
         if (hit.node->name().starts_with("ms:click_") && aim.target != Aim::Target::Signal)
             return true;

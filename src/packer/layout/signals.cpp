@@ -26,17 +26,36 @@ void addDisc(MeshBuilder& mesh, Vec3 centre, Vec3 depth, float radius, Colour32 
     mesh.cylinder(centre - depth, centre + depth, radius, 8, colour);
 }
 
-void buildFoot(MeshBuilder& mesh, const Signal& signal)
+/// A dart of that size on the ground ahead of the post, its corners in metres.
+std::array<Vec3, 3> dart(const Signal& signal, float size, float height)
 {
-    constexpr float kTop = 0.2f;
+    constexpr float kAhead = 2.2f;
+    const Matrix4 frame = signal.foot().groundFrame();
+    return {transformPoint(frame, {-size, height, kAhead - size}),
+            transformPoint(frame, {0, height, kAhead + 1.9f * size}),
+            transformPoint(frame, {size, height, kAhead - size})};
+}
+
+constexpr float kArrowSize = 2;
+constexpr float kArrowHeight = 0.2f;
+
+/// A white dart on a black one, placed from `origin`. It is the signal's own: a click on it sets the signal.
+MeshBuilder buildArrow(const Signal& signal, Vec3 origin)
+{
+    MeshBuilder mesh;
+    mesh.setTransform(makeTranslation(-origin));
+    const auto add = [&mesh](const std::array<Vec3, 3>& corners, Colour32 colour) {
+        mesh.triangle(corners[0], corners[1], corners[2], colour);
+    };
+    add(signalArrow(signal), kBlack);
+    add(dart(signal, 1.25f, kArrowHeight + 0.1f), kPaint);
+    return mesh;
+}
+
+void buildPost(MeshBuilder& mesh, const Signal& signal)
+{
     mesh.setTransform(signal.foot().groundFrame());
     mesh.cylinder({}, {0, kHeadHeight - 0.6f, 0}, 0.32f, 5, kPaint);
-    const auto dart = [&mesh](float size, float height, Colour32 colour) {
-        mesh.triangle({-size, height, 2.2f - size}, {0, height, 2.2f + 1.9f * size},
-                      {size, height, 2.2f - size}, colour);
-    };
-    dart(2, kTop, kBlack);
-    dart(1.25f, kTop + 0.1f, kPaint);
 }
 
 /// Eight-sided all round, and as wide from every side.
@@ -165,22 +184,31 @@ void addSignal(LevelScene& scene, const Layout& layout, const Signal& signal)
     // The head takes its own clicks. The post is slender, and has a box that hugs it: an unseen box that
     // reached further would take the clicks meant for a signal behind it.
     constexpr float kPostReach = 0.9f;
-    const Matrix4 upright = makeTranslation(atHeight(head.translation(), 0)) * invertMatrix4(head);
+    const Vec3 base = atHeight(head.translation(), 0);
     MeshBuilder box;
     box.box({-kPostReach, 0, -kPostReach}, {kPostReach, kHeadHeight, kPostReach}, kWhite);
-    scene.addMesh(scene.addTransform(node, "tr:upright", upright), "ms:click_" + signal.name, box, kClickBox);
+    const NodeId upright =
+        scene.addTransform(node, "tr:upright", makeTranslation(base) * invertMatrix4(head));
+    scene.addMesh(upright, "ms:click_" + signal.name, box, kClickBox);
+    scene.addMesh(upright, "ms:arrow_" + signal.name, buildArrow(signal, base),
+                  {.collides = false, .shadow = false});
 }
 
 } // namespace
 
 void addSignals(LevelScene& scene, const Layout& layout)
 {
-    MeshBuilder feet;
+    MeshBuilder posts;
     for (const Signal& signal : layout.signals) {
         addSignal(scene, layout, signal);
-        buildFoot(feet, signal);
+        buildPost(posts, signal);
     }
-    scene.addMesh(Package::kRoot, "ms:signal_feet", feet, kSlender);
+    scene.addMesh(Package::kRoot, "ms:signal_feet", posts, kSlender);
+}
+
+std::array<Vec3, 3> signalArrow(const Signal& signal)
+{
+    return dart(signal, kArrowSize, kArrowHeight);
 }
 
 } // namespace ferrovane::packer
