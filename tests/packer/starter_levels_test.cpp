@@ -31,6 +31,7 @@
 
 #include <cfloat>
 #include <cstring>
+#include <map>
 #include <span>
 
 namespace ferrovane::packer {
@@ -558,6 +559,10 @@ private:
         if (meshOfNode(hit.node)->isDrawn())
             return true;
         const SceneNode* owner = hit.node->parent() ? hit.node->parent()->parent() : nullptr;
+        // Where an arm stands in its other state, it keeps the signal's clicks: a second click on the spot of
+        // the first sets the signal back.
+        if (hit.node->name() == "ms:arm_reach")
+            return true;
         // An arrow lies over the pad beside it.
         if (hit.node->name().starts_with("ms:vyh"))
             return aim.target != Aim::Target::Arrow && isOverItsPad(*hit.node, hit.point.xyz());
@@ -627,6 +632,108 @@ TEST_P(StarterLevel, SetsASignalThatIsClickedAnywhereOnItsPostHeadOrLampAndThrow
             for (const Vec3 eye : eyesAround(head))
                 clicks += sweep.clickFrom(lookingAt(eye, head), near);
             EXPECT_GT(clicks, kFewestClicks) << signal.name;
+        }
+    }
+}
+
+/// Clicks of the opening view on a grid round a signal: 41 by 41, 4 units of the picture's 1600 x 1200
+/// apart, centred where its head shows. Whether each of them took the signal, in the grid's order.
+class OpeningViewGrid {
+public:
+    static constexpr std::size_t kSide = 41;
+    static constexpr float kStep = 4;
+
+    explicit OpeningViewGrid(RunningLevel& level) : level_(level), engine_(level.host.engine)
+    {
+        engine_.setLayerCamera(DisplayLayer::World, engine_.findNode("ob:cam", {}));
+    }
+
+    /// Also expects that each click on something drawn of the signal takes it, unless something drawn stands
+    /// in front of that.
+    std::vector<bool> clicksTaken(const Signal& signal, const std::string& state)
+    {
+        const engine::View view = currentView();
+        const SceneNode& node = *findNode("tr:" + signal.key());
+        std::vector<bool> taken;
+        for (std::size_t i = 0; i < kSide * kSide; ++i) {
+            const Vec2 at = clickAt(view, node, i);
+            taken.push_back(inPicture(at) && takes(view, node, at, signal.name + ' ' + state));
+        }
+        return taken;
+    }
+
+    /// Where that click of the grid lies, from 0 to 1 across and down.
+    static Vec2 clickAt(const engine::View& view, const SceneNode& signal, std::size_t index)
+    {
+        const Vec2 centre = view.project(signal.worldMatrix().translation()).value();
+        const auto offset = [](std::size_t i) {
+            return (static_cast<float>(i) - static_cast<float>(kSide / 2)) * kStep;
+        };
+        return {centre.x + offset(index % kSide) / 1600, centre.y + offset(index / kSide) / 1200};
+    }
+
+    engine::View currentView() const
+    {
+        return level_.host.engine.scene().view(DisplayLayer::World, 4.0f / 3).value();
+    }
+
+private:
+    static bool inPicture(Vec2 at) { return at.x >= 0 && at.x <= 1 && at.y >= 0 && at.y <= 1050.0f / 1200; }
+
+    bool takes(const engine::View& view, const SceneNode& signal, Vec2 at, const std::string& what)
+    {
+        const Pick pick(engine_.pick(DisplayLayer::World, {at.x, at.y, 1}));
+        const PickHit* front = pick.hits().empty() ? nullptr : &pick.hits().front();
+        const SceneNode* owner = front && front->node->parent() ? front->node->parent()->parent() : nullptr;
+        if (owner == &signal)
+            return true;
+        const Pick parts(engine_.pickRay(view.rayThrough(at), handleOf(&signal)));
+        for (const PickHit& part : parts.hits()) {
+            if (!meshOfNode(part.node)->isDrawn())
+                continue;
+            const bool hidden =
+                front && meshOfNode(front->node)->isDrawn() && front->distance < part.distance;
+            EXPECT_TRUE(hidden) << what << ": a click on its " << part.node->name() << " at " << at.x * 1600
+                                << " " << at.y * 1200 << " goes to "
+                                << (front ? front->node->name() : "nothing");
+            break;
+        }
+        return false;
+    }
+
+    RunningLevel& level_;
+    HostEngine& engine_;
+};
+
+TEST_P(StarterLevel, TakesTheSameClicksRoundEachSignalInTheOpeningViewWhenOpenAsWhenClosed)
+{
+    RunningLevel level(GetParam(), SpawnMode::TimeAttack);
+    const Layout& layout = level.layout;
+    OpeningViewGrid grid(level);
+    std::map<std::string, std::vector<bool>> takenWhenOpen;
+    for (const bool open : {true, false}) {
+        for (const Signal& signal : layout.signals)
+            RailNetwork::instance().findSemaphore(signal.key())->setOpen(open);
+        level.host.run(1s); // until the arms have swung
+        for (const Signal& signal : layout.signals) {
+            const std::vector<bool> taken = grid.clicksTaken(signal, open ? "open" : "closed");
+            EXPECT_GT(std::ranges::count(taken, true), 0) << signal.name;
+            if (open) {
+                takenWhenOpen[signal.name] = taken;
+                continue;
+            }
+            std::string changed;
+            int count = 0;
+            for (std::size_t i = 0; i < taken.size(); ++i) {
+                if (taken[i] == takenWhenOpen[signal.name][i])
+                    continue;
+                if (++count <= 3) {
+                    const Vec2 at = grid.clickAt(grid.currentView(), *findNode("tr:" + signal.key()), i);
+                    changed += formatString(" %g %g (when %s)", at.x * 1600, at.y * 1200,
+                                            taken[i] ? "closed" : "open");
+                }
+            }
+            EXPECT_EQ(count, 0) << signal.name << " takes clicks in one state only, such as at" << changed;
         }
     }
 }

@@ -121,7 +121,8 @@ void addLightHead(LevelScene& scene, NodeId signal, const std::string& meshName)
 /// The game turns the arm about X, from 270 degrees at danger to 210 when clear: from level along +Z to 60
 /// degrees up. A red ball at the end of its short side and a green one on a spoke below the blade swing with
 /// it, and a closed case below the pivot takes in one of them at a time: the one left out shows the state
-/// from every side, from above and from behind as well as from the front.
+/// from every side, from above and from behind as well as from the front. The arm takes its clicks where it
+/// stands in either state, so that a second click on the spot of the first sets the signal back.
 void addArm(LevelScene& scene, NodeId signal, const std::string& meshName)
 {
     constexpr float kSwing = 60 * kRadiansPerDegree;
@@ -130,21 +131,26 @@ void addArm(LevelScene& scene, NodeId signal, const std::string& meshName)
     constexpr float kRoom = 0.12f; // between a ball and its case
     constexpr Vec3 kPivot{0, 1.5f, 0};
     const Matrix4 atDanger = makeRotationX(270 * kRadiansPerDegree);
+    const Matrix4 atClear = makeRotationX(210 * kRadiansPerDegree);
     const auto around = [](float angle) { return Vec3{0, std::sin(angle), std::cos(angle)} * kReach; };
     const Vec3 red = around(kPi);
     const Vec3 green = around(-kSwing);
 
+    // As it stands at danger.
+    const auto buildArm = [&](MeshBuilder& arm) {
+        arm.box({-0.4f, -0.45f, -0.5f}, {0.4f, 0.45f, 5.2f}, kPaint);
+        arm.box({-0.45f, -0.5f, 3.7f}, {0.45f, 0.5f, 4.5f}, kBlack);
+        arm.beam({}, red, 0.5f, 0.5f, kBlack);
+        arm.beam({}, green, 0.5f, 0.5f, kBlack);
+        for (const auto& [place, colour] : {std::pair{red, kRed}, {green, kGreen}}) {
+            addBall(arm, place, {1, 0, 0}, kBall, colour);
+            addDisc(arm, place, {0.15f, 0, 0}, kBall + 0.5f, kBlack); // a rim that sets it off against grass
+        }
+    };
     MeshBuilder arm;
     arm.setMaterial(kUnlit);
-    arm.setTransform(transposeMatrix4(atDanger)); // so that it can be drawn as it stands at danger
-    arm.box({-0.4f, -0.45f, -0.5f}, {0.4f, 0.45f, 5.2f}, kPaint);
-    arm.box({-0.45f, -0.5f, 3.7f}, {0.45f, 0.5f, 4.5f}, kBlack);
-    arm.beam({}, red, 0.5f, 0.5f, kBlack);
-    arm.beam({}, green, 0.5f, 0.5f, kBlack);
-    for (const auto& [place, colour] : {std::pair{red, kRed}, {green, kGreen}}) {
-        addBall(arm, place, {1, 0, 0}, kBall, colour);
-        addDisc(arm, place, {0.15f, 0, 0}, kBall + 0.5f, kBlack); // a rim that sets it off against grass
-    }
+    arm.setTransform(transposeMatrix4(atDanger)); // so that the game's turn sets it at danger
+    buildArm(arm);
     scene.addMesh(scene.addTransform(signal, "tr:arm", atDanger * makeTranslation(kPivot)), meshName, arm,
                   {.collides = false});
 
@@ -155,8 +161,14 @@ void addArm(LevelScene& scene, NodeId signal, const std::string& meshName)
     MeshBuilder housing;
     housing.box({-kHalf, tuckedRed.y - kHalf, tuckedRed.z - kHalf},
                 {kHalf, tuckedGreen.y + kHalf, tuckedGreen.z + kHalf}, kBlack);
-    scene.addMesh(scene.addTransform(signal, "tr:case", makeTranslation(kPivot)), "ms:case", housing,
-                  {.collides = false});
+    const NodeId still = scene.addTransform(signal, "tr:case", makeTranslation(kPivot));
+    scene.addMesh(still, "ms:case", housing, {.collides = false});
+    MeshBuilder bothPlaces;
+    for (const Matrix4& place : {Matrix4{}, transposeMatrix4(atDanger) * atClear}) {
+        bothPlaces.setTransform(place);
+        buildArm(bothPlaces);
+    }
+    scene.addMesh(still, "ms:arm_reach", bothPlaces, kClickBox);
 }
 
 /// Leaning back, a head faces a camera that looks down on it, and its lamps show over it from behind too.
