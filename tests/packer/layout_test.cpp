@@ -4,6 +4,7 @@
 #include "packer/layout/level_scene.h"
 #include "packer/layout/levels.h"
 #include "packer/layout/read_layout.h"
+#include "packer/layout/scene_parts.h"
 #include "packer/layout/track_definition.h"
 
 #include <fmt/core.h>
@@ -210,6 +211,9 @@ woods = [{ at = [0, 0], radius = 60, trees = 80 }])"});
                     expectClear(node.name, point);
                 }
     }
+    for (const Signal& signal : layout.signals)
+        for (const Vec3 corner : signalArrow(signal))
+            expectClear("the arrow of " + signal.name, corner);
     EXPECT_GT(feet, 100);
 }
 

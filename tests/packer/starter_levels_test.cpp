@@ -19,6 +19,7 @@
 #include "packer/layout/levels.h"
 #include "packer/layout/read_layout.h"
 #include "packer/layout/rolling_stock.h"
+#include "packer/layout/scene_parts.h"
 #include "packer/layout/track_definition.h"
 #include "packer/source_files.h"
 #include "packer/textures.h"
@@ -30,6 +31,7 @@
 
 #include <cfloat>
 #include <cstring>
+#include <map>
 #include <span>
 
 namespace ferrovane::packer {
@@ -297,7 +299,7 @@ TEST(Guide, ItsLevelPacksFromACopyOfTheDataAndFindsEveryTextureWithItsOwnSky)
     ASSERT_TRUE(host.engine.loadPackage("trains_us.pkg") && host.engine.loadPackage("level004.pkg"));
     ASSERT_TRUE(loadLevel("us", "level004.pkg", SpawnMode::TimeAttack, nullptr));
     std::set<std::string> skies;
-    for (const Material* material : allObjects<Material>()) {
+    for (const ferrovane::Material* material : allObjects<ferrovane::Material>()) {
         for (const MaterialSlot slot : {MaterialSlot::Texture, MaterialSlot::SkyTexture}) {
             const TextureRecord& texture = material->constParam(slot).textureRecord();
             if (texture.id == 0)
@@ -400,7 +402,7 @@ std::vector<Matrix4> playersViews(RunningLevel& level)
 
 /// What the player clicks at, and what must take that click.
 struct Aim {
-    enum class Target { Signal, Lamp, Pad } target;
+    enum class Target { Signal, Lamp, Pad, Arrow } target;
     const SceneNode* owner;
     Vec3 spot;
     std::string what;
@@ -440,6 +442,27 @@ public:
         for (const Vec3 spot : spotsOnSignal(*node, *findNode("tr:upright", handleOf(node))))
             aims.push_back({Aim::Target::Signal, node, spot, signal.name});
         std::ranges::move(aimsAtLamps(signal), std::back_inserter(aims));
+        std::ranges::move(aimsAtArrow(signal, *node), std::back_inserter(aims));
+        return aims;
+    }
+
+    /// The middle of the arrow at its foot, and most of the way from there to each corner and each side.
+    static std::vector<Aim> aimsAtArrow(const Signal& signal, const SceneNode& node)
+    {
+        constexpr float kOut = 0.7f;
+        const std::array<Vec3, 3> corners = signalArrow(signal);
+        const Vec3 middle = (corners[0] + corners[1] + corners[2]) / 3;
+        std::vector<Aim> aims;
+        const auto aimAt = [&](Vec3 towards) {
+            aims.push_back({Aim::Target::Arrow, &node,
+                            (middle + (towards - middle) * kOut) * kCentimetresPerMetre,
+                            signal.name + "'s arrow"});
+        };
+        aimAt(middle);
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            aimAt(corners[i]);
+            aimAt((corners[i] + corners[(i + 1) % corners.size()]) / 2);
+        }
         return aims;
     }
 
@@ -448,6 +471,7 @@ public:
     {
         constexpr float kSpacing = 3;
         constexpr float kAcross[] = {-3, 0, 3};
+        constexpr float kPadTop = 0.1f; // above the ground
         std::vector<Aim> aims;
         if (points.fixed)
             return aims;
@@ -458,7 +482,7 @@ public:
             for (const Pose pose : branch.path.poses(kSpacing, 2, branch.path.length() - 2))
                 for (const float across : kAcross)
                     aims.push_back({Aim::Target::Pad, box,
-                                    (pose.moved(0, across).position + kUp * 0.1f) * kCentimetresPerMetre,
+                                    atHeight(pose.moved(0, across).position, kPadTop) * kCentimetresPerMetre,
                                     "the pad of " + points.name});
         }
         return aims;
@@ -535,8 +559,13 @@ private:
         if (meshOfNode(hit.node)->isDrawn())
             return true;
         const SceneNode* owner = hit.node->parent() ? hit.node->parent()->parent() : nullptr;
+        // Where an arm stands in its other state, it keeps the signal's clicks: a second click on the spot of
+        // the first sets the signal back.
+        if (hit.node->name() == "ms:arm_reach")
+            return true;
+        // An arrow lies over the pad beside it.
         if (hit.node->name().starts_with("ms:vyh"))
-            return isOverItsPad(*hit.node, hit.point.xyz());
+            return aim.target != Aim::Target::Arrow && isOverItsPad(*hit.node, hit.point.xyz());
         // A post's box is a little wider than the post.
         if (hit.node->name().starts_with("ms:click_") && aim.target != Aim::Target::Signal)
             return true;
@@ -603,6 +632,108 @@ TEST_P(StarterLevel, SetsASignalThatIsClickedAnywhereOnItsPostHeadOrLampAndThrow
             for (const Vec3 eye : eyesAround(head))
                 clicks += sweep.clickFrom(lookingAt(eye, head), near);
             EXPECT_GT(clicks, kFewestClicks) << signal.name;
+        }
+    }
+}
+
+/// Clicks of the opening view on a grid round a signal: 41 by 41, 4 units of the picture's 1600 x 1200
+/// apart, centred where its head shows. Whether each of them took the signal, in the grid's order.
+class OpeningViewGrid {
+public:
+    static constexpr std::size_t kSide = 41;
+    static constexpr float kStep = 4;
+
+    explicit OpeningViewGrid(RunningLevel& level) : level_(level), engine_(level.host.engine)
+    {
+        engine_.setLayerCamera(DisplayLayer::World, engine_.findNode("ob:cam", {}));
+    }
+
+    /// Also expects that each click on something drawn of the signal takes it, unless something drawn stands
+    /// in front of that.
+    std::vector<bool> clicksTaken(const Signal& signal, const std::string& state)
+    {
+        const engine::View view = currentView();
+        const SceneNode& node = *findNode("tr:" + signal.key());
+        std::vector<bool> taken;
+        for (std::size_t i = 0; i < kSide * kSide; ++i) {
+            const Vec2 at = clickAt(view, node, i);
+            taken.push_back(inPicture(at) && takes(view, node, at, signal.name + ' ' + state));
+        }
+        return taken;
+    }
+
+    /// Where that click of the grid lies, from 0 to 1 across and down.
+    static Vec2 clickAt(const engine::View& view, const SceneNode& signal, std::size_t index)
+    {
+        const Vec2 centre = view.project(signal.worldMatrix().translation()).value();
+        const auto offset = [](std::size_t i) {
+            return (static_cast<float>(i) - static_cast<float>(kSide / 2)) * kStep;
+        };
+        return {centre.x + offset(index % kSide) / 1600, centre.y + offset(index / kSide) / 1200};
+    }
+
+    engine::View currentView() const
+    {
+        return level_.host.engine.scene().view(DisplayLayer::World, 4.0f / 3).value();
+    }
+
+private:
+    static bool inPicture(Vec2 at) { return at.x >= 0 && at.x <= 1 && at.y >= 0 && at.y <= 1050.0f / 1200; }
+
+    bool takes(const engine::View& view, const SceneNode& signal, Vec2 at, const std::string& what)
+    {
+        const Pick pick(engine_.pick(DisplayLayer::World, {at.x, at.y, 1}));
+        const PickHit* front = pick.hits().empty() ? nullptr : &pick.hits().front();
+        const SceneNode* owner = front && front->node->parent() ? front->node->parent()->parent() : nullptr;
+        if (owner == &signal)
+            return true;
+        const Pick parts(engine_.pickRay(view.rayThrough(at), handleOf(&signal)));
+        for (const PickHit& part : parts.hits()) {
+            if (!meshOfNode(part.node)->isDrawn())
+                continue;
+            const bool hidden =
+                front && meshOfNode(front->node)->isDrawn() && front->distance < part.distance;
+            EXPECT_TRUE(hidden) << what << ": a click on its " << part.node->name() << " at " << at.x * 1600
+                                << " " << at.y * 1200 << " goes to "
+                                << (front ? front->node->name() : "nothing");
+            break;
+        }
+        return false;
+    }
+
+    RunningLevel& level_;
+    HostEngine& engine_;
+};
+
+TEST_P(StarterLevel, TakesTheSameClicksRoundEachSignalInTheOpeningViewWhenOpenAsWhenClosed)
+{
+    RunningLevel level(GetParam(), SpawnMode::TimeAttack);
+    const Layout& layout = level.layout;
+    OpeningViewGrid grid(level);
+    std::map<std::string, std::vector<bool>> takenWhenOpen;
+    for (const bool open : {true, false}) {
+        for (const Signal& signal : layout.signals)
+            RailNetwork::instance().findSemaphore(signal.key())->setOpen(open);
+        level.host.run(1s); // until the arms have swung
+        for (const Signal& signal : layout.signals) {
+            const std::vector<bool> taken = grid.clicksTaken(signal, open ? "open" : "closed");
+            EXPECT_GT(std::ranges::count(taken, true), 0) << signal.name;
+            if (open) {
+                takenWhenOpen[signal.name] = taken;
+                continue;
+            }
+            std::string changed;
+            int count = 0;
+            for (std::size_t i = 0; i < taken.size(); ++i) {
+                if (taken[i] == takenWhenOpen[signal.name][i])
+                    continue;
+                if (++count <= 3) {
+                    const Vec2 at = grid.clickAt(grid.currentView(), *findNode("tr:" + signal.key()), i);
+                    changed += formatString(" %g %g (when %s)", at.x * 1600, at.y * 1200,
+                                            taken[i] ? "closed" : "open");
+                }
+            }
+            EXPECT_EQ(count, 0) << signal.name << " takes clicks in one state only, such as at" << changed;
         }
     }
 }

@@ -14,6 +14,8 @@ void addTrack(LevelScene& scene, const Layout& layout);
 /// Tunnel mouths, bridges and buffer stops.
 void addStructures(LevelScene& scene, const Level& level);
 void addSignals(LevelScene& scene, const Layout& layout);
+/// The corners of the arrow at a signal's foot, in metres: it points the way of the trains that it holds.
+std::array<Vec3, 3> signalArrow(const Signal& signal);
 /// Platforms and loudspeakers.
 void addStations(LevelScene& scene, const Level& level);
 /// Roads, with a level crossing wherever one meets open track.

@@ -26,17 +26,36 @@ void addDisc(MeshBuilder& mesh, Vec3 centre, Vec3 depth, float radius, Colour32 
     mesh.cylinder(centre - depth, centre + depth, radius, 8, colour);
 }
 
-void buildFoot(MeshBuilder& mesh, const Signal& signal)
+/// A dart of that size on the ground ahead of the post, its corners in metres.
+std::array<Vec3, 3> dart(const Signal& signal, float size, float height)
 {
-    constexpr float kTop = 0.2f;
+    constexpr float kAhead = 2.2f;
+    const Matrix4 frame = signal.foot().groundFrame();
+    return {transformPoint(frame, {-size, height, kAhead - size}),
+            transformPoint(frame, {0, height, kAhead + 1.9f * size}),
+            transformPoint(frame, {size, height, kAhead - size})};
+}
+
+constexpr float kArrowSize = 2;
+constexpr float kArrowHeight = 0.2f;
+
+/// A white dart on a black one, placed from `origin`. It is the signal's own: a click on it sets the signal.
+MeshBuilder buildArrow(const Signal& signal, Vec3 origin)
+{
+    MeshBuilder mesh;
+    mesh.setTransform(makeTranslation(-origin));
+    const auto add = [&mesh](const std::array<Vec3, 3>& corners, Colour32 colour) {
+        mesh.triangle(corners[0], corners[1], corners[2], colour);
+    };
+    add(signalArrow(signal), kBlack);
+    add(dart(signal, 1.25f, kArrowHeight + 0.1f), kPaint);
+    return mesh;
+}
+
+void buildPost(MeshBuilder& mesh, const Signal& signal)
+{
     mesh.setTransform(signal.foot().groundFrame());
     mesh.cylinder({}, {0, kHeadHeight - 0.6f, 0}, 0.32f, 5, kPaint);
-    const auto dart = [&mesh](float size, float height, Colour32 colour) {
-        mesh.triangle({-size, height, 2.2f - size}, {0, height, 2.2f + 1.9f * size},
-                      {size, height, 2.2f - size}, colour);
-    };
-    dart(2, kTop, kBlack);
-    dart(1.25f, kTop + 0.1f, kPaint);
 }
 
 /// Eight-sided all round, and as wide from every side.
@@ -102,7 +121,8 @@ void addLightHead(LevelScene& scene, NodeId signal, const std::string& meshName)
 /// The game turns the arm about X, from 270 degrees at danger to 210 when clear: from level along +Z to 60
 /// degrees up. A red ball at the end of its short side and a green one on a spoke below the blade swing with
 /// it, and a closed case below the pivot takes in one of them at a time: the one left out shows the state
-/// from every side, from above and from behind as well as from the front.
+/// from every side, from above and from behind as well as from the front. The arm takes its clicks where it
+/// stands in either state, so that a second click on the spot of the first sets the signal back.
 void addArm(LevelScene& scene, NodeId signal, const std::string& meshName)
 {
     constexpr float kSwing = 60 * kRadiansPerDegree;
@@ -111,21 +131,26 @@ void addArm(LevelScene& scene, NodeId signal, const std::string& meshName)
     constexpr float kRoom = 0.12f; // between a ball and its case
     constexpr Vec3 kPivot{0, 1.5f, 0};
     const Matrix4 atDanger = makeRotationX(270 * kRadiansPerDegree);
+    const Matrix4 atClear = makeRotationX(210 * kRadiansPerDegree);
     const auto around = [](float angle) { return Vec3{0, std::sin(angle), std::cos(angle)} * kReach; };
     const Vec3 red = around(kPi);
     const Vec3 green = around(-kSwing);
 
+    // As it stands at danger.
+    const auto buildArm = [&](MeshBuilder& arm) {
+        arm.box({-0.4f, -0.45f, -0.5f}, {0.4f, 0.45f, 5.2f}, kPaint);
+        arm.box({-0.45f, -0.5f, 3.7f}, {0.45f, 0.5f, 4.5f}, kBlack);
+        arm.beam({}, red, 0.5f, 0.5f, kBlack);
+        arm.beam({}, green, 0.5f, 0.5f, kBlack);
+        for (const auto& [place, colour] : {std::pair{red, kRed}, {green, kGreen}}) {
+            addBall(arm, place, {1, 0, 0}, kBall, colour);
+            addDisc(arm, place, {0.15f, 0, 0}, kBall + 0.5f, kBlack); // a rim that sets it off against grass
+        }
+    };
     MeshBuilder arm;
     arm.setMaterial(kUnlit);
-    arm.setTransform(transposeMatrix4(atDanger)); // so that it can be drawn as it stands at danger
-    arm.box({-0.4f, -0.45f, -0.5f}, {0.4f, 0.45f, 5.2f}, kPaint);
-    arm.box({-0.45f, -0.5f, 3.7f}, {0.45f, 0.5f, 4.5f}, kBlack);
-    arm.beam({}, red, 0.5f, 0.5f, kBlack);
-    arm.beam({}, green, 0.5f, 0.5f, kBlack);
-    for (const auto& [place, colour] : {std::pair{red, kRed}, {green, kGreen}}) {
-        addBall(arm, place, {1, 0, 0}, kBall, colour);
-        addDisc(arm, place, {0.15f, 0, 0}, kBall + 0.5f, kBlack); // a rim that sets it off against grass
-    }
+    arm.setTransform(transposeMatrix4(atDanger)); // so that the game's turn sets it at danger
+    buildArm(arm);
     scene.addMesh(scene.addTransform(signal, "tr:arm", atDanger * makeTranslation(kPivot)), meshName, arm,
                   {.collides = false});
 
@@ -136,8 +161,14 @@ void addArm(LevelScene& scene, NodeId signal, const std::string& meshName)
     MeshBuilder housing;
     housing.box({-kHalf, tuckedRed.y - kHalf, tuckedRed.z - kHalf},
                 {kHalf, tuckedGreen.y + kHalf, tuckedGreen.z + kHalf}, kBlack);
-    scene.addMesh(scene.addTransform(signal, "tr:case", makeTranslation(kPivot)), "ms:case", housing,
-                  {.collides = false});
+    const NodeId still = scene.addTransform(signal, "tr:case", makeTranslation(kPivot));
+    scene.addMesh(still, "ms:case", housing, {.collides = false});
+    MeshBuilder bothPlaces;
+    for (const Matrix4& place : {Matrix4{}, transposeMatrix4(atDanger) * atClear}) {
+        bothPlaces.setTransform(place);
+        buildArm(bothPlaces);
+    }
+    scene.addMesh(still, "ms:arm_reach", bothPlaces, kClickBox);
 }
 
 /// Leaning back, a head faces a camera that looks down on it, and its lamps show over it from behind too.
@@ -165,22 +196,31 @@ void addSignal(LevelScene& scene, const Layout& layout, const Signal& signal)
     // The head takes its own clicks. The post is slender, and has a box that hugs it: an unseen box that
     // reached further would take the clicks meant for a signal behind it.
     constexpr float kPostReach = 0.9f;
-    const Matrix4 upright = makeTranslation(atHeight(head.translation(), 0)) * invertMatrix4(head);
+    const Vec3 base = atHeight(head.translation(), 0);
     MeshBuilder box;
     box.box({-kPostReach, 0, -kPostReach}, {kPostReach, kHeadHeight, kPostReach}, kWhite);
-    scene.addMesh(scene.addTransform(node, "tr:upright", upright), "ms:click_" + signal.name, box, kClickBox);
+    const NodeId upright =
+        scene.addTransform(node, "tr:upright", makeTranslation(base) * invertMatrix4(head));
+    scene.addMesh(upright, "ms:click_" + signal.name, box, kClickBox);
+    scene.addMesh(upright, "ms:arrow_" + signal.name, buildArrow(signal, base),
+                  {.collides = false, .shadow = false});
 }
 
 } // namespace
 
 void addSignals(LevelScene& scene, const Layout& layout)
 {
-    MeshBuilder feet;
+    MeshBuilder posts;
     for (const Signal& signal : layout.signals) {
         addSignal(scene, layout, signal);
-        buildFoot(feet, signal);
+        buildPost(posts, signal);
     }
-    scene.addMesh(Package::kRoot, "ms:signal_feet", feet, kSlender);
+    scene.addMesh(Package::kRoot, "ms:signal_feet", posts, kSlender);
+}
+
+std::array<Vec3, 3> signalArrow(const Signal& signal)
+{
+    return dart(signal, kArrowSize, kArrowHeight);
 }
 
 } // namespace ferrovane::packer

@@ -99,12 +99,25 @@ void hangWire(MeshBuilder& mesh, const Layout& layout, const Segment& segment)
 
 /// The pad is what the player aims at, and its click box lies over it alone: a box that reached over the
 /// ground between the branches would take the clicks meant for what is seen there. The box is low, so that a
-/// train on the points is hit first.
+/// train on the points is hit first: it takes in the rails, and a click on the game's ridge over them goes
+/// through that to the box. Beside the bed it is as flat as the pad, so that it stands in front of nothing on
+/// the ground beyond the pad, such as a signal's arrow.
 void addPoints(LevelScene& scene, MeshBuilder& pads, const Layout& layout, const Points& points)
 {
     constexpr float kPadTop = 0.1f;
-    constexpr float kBoxTop = 1;
+    constexpr float kBoxTop = kRailHeight + 0.05f;
+    constexpr float kBoxTopHalfWidth = 1; // over the rails
+    constexpr float kBoxTopBesideTheBed = kPadTop + 0.05f;
     constexpr float kPadInset = 1.2f; // keeps the pads of neighbours apart
+    static constexpr std::array<Vec2, 9> kOutline{{{-kPadHalfWidth, 0},
+                                                   {-kPadHalfWidth, kBoxTopBesideTheBed},
+                                                   {-kBallastHalfWidth, kBoxTopBesideTheBed},
+                                                   {-kBoxTopHalfWidth, kBoxTop},
+                                                   {kBoxTopHalfWidth, kBoxTop},
+                                                   {kBallastHalfWidth, kBoxTopBesideTheBed},
+                                                   {kPadHalfWidth, kBoxTopBesideTheBed},
+                                                   {kPadHalfWidth, 0},
+                                                   {-kPadHalfWidth, 0}}};
     MeshBuilder box;
     for (const Segment& branch : layout.segments) {
         if (branch.owner != points.name)
@@ -112,17 +125,12 @@ void addPoints(LevelScene& scene, MeshBuilder& pads, const Layout& layout, const
         const std::vector<Matrix4> frames = branch.path.frames(kPadInset, branch.path.length() - kPadInset);
         pads.sweep(std::array<Vec2, 2>{{{-kPadHalfWidth, kPadTop}, {kPadHalfWidth, kPadTop}}}, frames,
                    kPointsPad);
-        static constexpr std::array<Vec2, 5> kOutline{{{-kPadHalfWidth, 0},
-                                                       {-kPadHalfWidth, kBoxTop},
-                                                       {kPadHalfWidth, kBoxTop},
-                                                       {kPadHalfWidth, 0},
-                                                       {-kPadHalfWidth, 0}}};
         box.sweep(kOutline, frames, kWhite);
         for (const Matrix4& end : {frames.front(), frames.back()}) {
-            const auto corner = [&end](std::size_t i) {
-                return transformPoint(end, {kOutline[i].x, kOutline[i].y, 0});
-            };
-            box.quad(corner(0), corner(1), corner(2), corner(3), kWhite);
+            std::vector<Vec3> cap;
+            for (std::size_t i = 0; i + 1 < kOutline.size(); ++i)
+                cap.push_back(transformPoint(end, {kOutline[i].x, kOutline[i].y, 0}));
+            box.polygon(cap, kWhite);
         }
     }
     scene.addMesh(Package::kRoot, "ms:vyh" + points.name + '_', box, kClickBox);

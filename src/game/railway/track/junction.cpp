@@ -43,11 +43,11 @@ Vec3 Junction::deadEndPoint() const
 bool Junction::canPass(const RailSegment& from, const Train* train) const
 {
     int branchesLeft = kMostBranchesInARow;
-    return canPass(from, train, branchesLeft, Crossing::Passes);
+    return canPass(from, train, branchesLeft, SignalMarking::MarkPassed);
 }
 
 bool Junction::canPass(const RailSegment& from, const Train* train, int& branchesLeft,
-                       Crossing crossing) const
+                       SignalMarking marking) const
 {
     if (!enabled_ || !train)
         return enabled_;
@@ -60,22 +60,22 @@ bool Junction::canPass(const RailSegment& from, const Train* train, int& branche
     // there takes nothing from the player: the train may still be held where it stands.
     const bool beyondBody = train->isLeavingSegment();
     if (to.ownerSwitch() && beyondBody &&
-        (--branchesLeft < 0 || !nextPassableJunction(to, train, branchesLeft, Crossing::OnlyLooks)))
+        (--branchesLeft < 0 || !nextPassableJunction(to, train, branchesLeft, SignalMarking::LookOnly)))
         return false;
     if (!train->mayEnter(to))
         return false;
 
     // A signal has no say over a train that is across it already.
-    return !beyondBody || sameTrainBothEnds() || passSemaphore(from, crossing);
+    return !beyondBody || sameTrainBothEnds() || passSemaphore(from, marking);
 }
 
-bool Junction::passSemaphore(const RailSegment& from, Crossing crossing) const
+bool Junction::passSemaphore(const RailSegment& from, SignalMarking marking) const
 {
     if (!semaphore_)
         return true;
     if (!semaphore_->isOpen() && semaphore_->guards(&from))
         return false;
-    if (crossing == Crossing::Passes)
+    if (marking == SignalMarking::MarkPassed)
         semaphore_->setPassed(true);
     return true;
 }
@@ -91,14 +91,14 @@ Junction* Junction::nextJunction(const RailSegment& segment) const
 Junction* Junction::nextPassableJunction(const RailSegment& segment, const Train* train) const
 {
     int branchesLeft = kMostBranchesInARow;
-    return nextPassableJunction(segment, train, branchesLeft, Crossing::Passes);
+    return nextPassableJunction(segment, train, branchesLeft, SignalMarking::MarkPassed);
 }
 
 Junction* Junction::nextPassableJunction(const RailSegment& segment, const Train* train, int& branchesLeft,
-                                         Crossing crossing) const
+                                         SignalMarking marking) const
 {
     for (Junction* other : segment.junctions())
-        if (!isWithin(*other, kSamePlaceDistanceSq) && other->canPass(segment, train, branchesLeft, crossing))
+        if (!isWithin(*other, kSamePlaceDistanceSq) && other->canPass(segment, train, branchesLeft, marking))
             return other;
     return nullptr;
 }

@@ -54,16 +54,16 @@ public:
     const Train* sameTrainBothEnds() const;
 
 private:
-    /// Whether the train is to cross, or the question only looks ahead on its behalf: then no signal
-    /// counts as passed.
-    enum class Crossing { Passes, OnlyLooks };
+    /// Whether a signal that lets the train by is marked as passed for this frame: not when the question
+    /// only looks ahead on the train's behalf.
+    enum class SignalMarking { MarkPassed, LookOnly };
 
     Vec3 meetingPoint() const;
     Vec3 deadEndPoint() const;
-    bool canPass(const RailSegment& from, const Train* train, int& branchesLeft, Crossing crossing) const;
+    bool canPass(const RailSegment& from, const Train* train, int& branchesLeft, SignalMarking marking) const;
     Junction* nextPassableJunction(const RailSegment& segment, const Train* train, int& branchesLeft,
-                                   Crossing crossing) const;
-    bool passSemaphore(const RailSegment& from, Crossing crossing) const;
+                                   SignalMarking marking) const;
+    bool passSemaphore(const RailSegment& from, SignalMarking marking) const;
 
     std::array<RailSegment*, 2> ends_{};
     Vec4 point_{0, 0, 0, 1};
