@@ -162,6 +162,8 @@ std::u16string TextLines::decodeUtf8Line(const std::string& bytes)
 
 std::u16string TextLines::finish(std::u16string line, bool ended)
 {
+    if (line.ends_with(u'\r') && !ended)
+        note(TextFault::CutShort); // no editor ends a text on the first half of a line end
     if (line.ends_with(u'\r'))
         line.pop_back();
     if (line.size() > longestLine_) {
@@ -172,8 +174,6 @@ std::u16string TextLines::finish(std::u16string line, bool ended)
         note(TextFault::NotText);
         line.clear(); // whatever it holds was never written as text
     }
-    if (!ended)
-        note(TextFault::CutShort);
     return line;
 }
 

@@ -18,7 +18,8 @@ const char* describeTextFault(TextFault fault);
 
 /// The lines of a text in UTF-8, with or without its mark, or in UTF-16 of either byte order with its mark;
 /// whichever an editor saved it in. The bytes come a block at a time, so that a text of any size costs a
-/// block and a line. Every line but the last ends in LF or CR LF; the last one ends too, or the text was cut.
+/// block and a line. Every line but the last ends in LF or CR LF; the last one may end so, as most editors
+/// leave it without. A cut shows where it falls inside a wide character or between a CR and its LF.
 class TextLines {
 public:
     /// Puts bytes into the buffer and answers how many; none only at the end.

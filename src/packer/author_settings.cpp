@@ -39,9 +39,6 @@ std::string otherSettings(const fs::path& file)
     std::string kept;
     while (const std::optional<std::u16string> line = lines.next()) {
         const std::string text = encodeUtf8(*line);
-        const std::size_t split = text.find('=');
-        if (!text.empty() && (split == std::string::npos || split == 0))
-            lines.markMalformed();
         if (!text.empty() && !text.starts_with(kUnlockedKey))
             kept.append(text).append("\r\n");
     }

@@ -1237,5 +1237,28 @@ TEST(Signals, OfAClosedTerminalOrAnInterruptEndTheGameWithItsFilesSaved)
     }
 }
 
+TEST(PlayersFileSavedByAnEditor, IsReadWholeWithNoCopy)
+{
+    // As editors leave them: the last line without its end, and a note among the settings.
+    const std::string unlocked = "UNLOCKED MAP=" + std::to_string(levelNameHash("level003.pkg"));
+    const std::string settings = "# my note\r\nPLAYER NAME=Zo\u00EB\r\n" + unlocked + "\r\nVOLUME=21";
+    for (const Encoding encoding : {Encoding::Utf8, Encoding::Utf8Marked, Encoding::Utf16}) {
+        SCOPED_TRACE(static_cast<int>(encoding));
+        const KeptFiles files;
+        files.user.write(settingsName(), encoded(settings, encoding));
+        files.user.write("engine.cfg", encoded("mouse_sensitivity 1.5\nv_mouse_reverse 1", encoding));
+
+        const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(false));
+        EXPECT_EQ(outcome.status, 0) << outcome.log;
+        EXPECT_THAT(outcome.log, AllOf(Not(HasSubstr("copied to")), Not(HasSubstr("settings"))));
+        EXPECT_FALSE(files.user.has(settingsName() + ".bad"));
+        EXPECT_FALSE(files.user.has("engine.cfg.bad"));
+        EXPECT_THAT(files.user.read(settingsName()),
+                    AllOf(HasSubstr(asBytes(u"PLAYER NAME=Zo\u00EB\r\n")),
+                          HasSubstr(asBytes(widenString(unlocked))), HasSubstr(asBytes(u"VOLUME=21\r\n"))));
+        EXPECT_EQ(files.user.read("engine.cfg"), "mouse_sensitivity 1.5\nv_mouse_reverse 1\n");
+    }
+}
+
 } // namespace
 } // namespace ferrovane::test

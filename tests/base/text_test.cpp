@@ -108,7 +108,10 @@ TEST(TextLines, ComeInAnyCommonEncodingAndSayWhatKeepsThemFromBeingText)
         {std::string("\xFE\xFF\0a\0\n\x20\xAC\0\n", 10), {u"a", u"\u20AC"}, None},
         {"\xFF\xFE", {}, None},
         {"", {}, Empty},
-        {"a\nb", {u"a", u"b"}, CutShort},
+        // Most editors leave the last line without its end; a cut shows only inside a line end or a unit.
+        {"a\nb", {u"a", u"b"}, None},
+        {utf16Ab.substr(0, 10), {u"a", u"b"}, None},
+        {"a\r\nb\r", {u"a", u"b"}, CutShort},
         {utf16Ab.substr(0, 11), {u"a", u"b"}, CutShort},
         {std::string(6, '\0'), {u""}, NotText},
         {"a\n\xC3(\nb\n", {u"a", u"", u"b"}, NotText},

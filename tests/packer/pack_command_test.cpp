@@ -476,8 +476,20 @@ TEST(PackCommand, KeepsTheSettingsOfAFileInAnyEncodingTheGameReadsAndLeavesADama
                      "2\0\n",
                      10),
          true},
-        {"VOLUME=2\nPLAYER NAME=Zo", false},
-        {"VOLUME=2\njunk\n", false},
+        // As an editor leaves it: the last line without its end, a note of the player's among the settings.
+        {"# a note\nV=2", true},
+        {std::string("\xFF\xFE"
+                     "V\0=\0"
+                     "2\0",
+                     8),
+         true},
+        // As no editor leaves it: cut in a unit, or bytes that are no text.
+        {std::string("\xFF\xFE"
+                     "V\0=\0"
+                     "2",
+                     7),
+         false},
+        {"VOLUME=2\n\xC3(\n", false},
     };
     for (const auto& [bytes, isKept] : cases) {
         const ScratchFolder folder;
@@ -491,7 +503,8 @@ TEST(PackCommand, KeepsTheSettingsOfAFileInAnyEncodingTheGameReadsAndLeavesADama
         const std::string after = readFile(settings);
         if (!isKept) {
             EXPECT_EQ(after, bytes);
-            EXPECT_THAT(outcome.log, HasSubstr(settings.string() + ": is "));
+            EXPECT_THAT(outcome.log,
+                        testing::ContainsRegex(settings.string() + ": [a-z ]+; it is left as it is"));
             continue;
         }
         std::u16string wide(after.size() / 2 - 1, u'\0');

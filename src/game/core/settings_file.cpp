@@ -16,11 +16,11 @@ void SettingsFile::load()
             mayReplace_ = mayReplacePlayersFile(false, name(), "settings file", "settings");
             return;
         }
-        // Whatever it was saved in, every line that can be read is; one that cannot be is kept in the copy.
+        // Whatever it was saved in, every line that can be read is; what is no text is kept in the copy. A
+        // line that is no setting, such as a note of the player's, is passed over.
         TextLines lines = file.textLines(kLongestLine);
         while (const auto line = lines.next())
-            if (!line->empty() && !addLine(*line))
-                lines.markMalformed();
+            addLine(*line);
         fault = lines.fault();
     }
     mayReplace_ = fault == TextFault::None ||
