@@ -1237,6 +1237,28 @@ TEST(Signals, OfAClosedTerminalOrAnInterruptEndTheGameWithItsFilesSaved)
     }
 }
 
+TEST(DamagedPlayersFile, ThatCannotBeCopiedAsideStaysAndFailsTheRun)
+{
+    // Every name that its copy could have is taken; an emptied file is damaged in each kind.
+    for (const std::string& name : playersFiles()) {
+        SCOPED_TRACE(name);
+        const KeptFiles files;
+        files.user.write(name, "");
+        for (int copy = 1; copy <= 9999; ++copy)
+            files.user.write(setAsideName(name, copy), "");
+
+        const Outcome outcome = runGuarded(files.data.path(), files.user, playLevel(true));
+        EXPECT_EQ(outcome.status, 1) << outcome.log;
+        EXPECT_THAT(outcome.output, ContainsRegex("label: [0-9]+:[0-9]+:[0-9]+"));
+        EXPECT_THAT(outcome.log, ContainsRegex("'" + name +
+                                               "'.*no copy of it could be made.*it stays, and this run's "
+                                               "[a-z ]+ will not be saved"));
+        EXPECT_THAT(outcome.lastLine(), AllOf(StartsWith("ferrovane: "), HasSubstr("'" + name + "'")));
+        EXPECT_EQ(files.user.read(name), "");
+        EXPECT_FALSE(files.user.has(setAsideName(name, 10000)));
+    }
+}
+
 TEST(PlayersFileSavedByAnEditor, IsReadWholeWithNoCopy)
 {
     // As editors leave them: the last line without its end, and a note among the settings.

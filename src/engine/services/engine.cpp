@@ -60,10 +60,13 @@ void Engine::loadPreferences()
     // What could be read is used; the file's bytes are kept beside it before it is replaced.
     const std::optional<std::string> copy = files_.setAside(kEngineSettingsFile);
     keepsPreferences_ = !copy;
-    log_.write(fmt::format("engine settings '{}' {}; {}", kEngineSettingsFile,
-                           describeTextFault(lines.fault()),
-                           copy ? fmt::format("it was copied to '{}'", *copy)
-                                : "it stays, and this run's mouse settings will not be saved"));
+    const std::string said =
+        fmt::format("engine settings '{}' {}; ", kEngineSettingsFile, describeTextFault(lines.fault()));
+    if (copy)
+        log_.write(said + fmt::format("it was copied to '{}'", *copy));
+    else // what this run changes is thrown away
+        log_.fail(said + "no copy of it could be made, so it stays, and this run's mouse settings will not "
+                         "be saved");
 }
 
 bool Engine::takePreference(const Arguments& words)

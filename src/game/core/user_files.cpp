@@ -2,6 +2,7 @@
 
 #include "game/core/file.h"
 #include "game/core/log.h"
+#include "host/module.h"
 
 namespace ferrovane {
 
@@ -28,7 +29,11 @@ bool setAsideDamagedFile(const std::string& name, const char* what, const char* 
 {
     const std::optional<std::string> copy = setAsidePlayersFile(name);
     if (!copy) {
-        sayKept(name, what, fault, lost);
+        // What this run changes is thrown away, and so the run fails.
+        logMessage(LogKind::Message,
+                   "%s '%s': the %s %s, and no copy of it could be made; it stays, and this run's %s will "
+                   "not be saved",
+                   kModuleLostAFile, name.c_str(), what, fault, lost);
         return false;
     }
     logMessage(LogKind::Message, "W/TKV %s '%s' %s; it was copied to '%s'", what, name.c_str(), fault,
