@@ -14,6 +14,8 @@ class Host;
 inline constexpr char kModuleGaveUp[] = "E/TKV the game cannot go on";
 /// How the log line begins with which the module says that one of the player's files could not be saved.
 inline constexpr char kModuleLostAFile[] = "E/TKV cannot save";
+/// How the log line begins with which the module says that the data root offers no level to play.
+inline constexpr char kModuleFoundNoLevels[] = "E/TKV no level can be played";
 
 /// The root of every object that the host has the module's factories make.
 class ModuleObject : public RegistryObject {

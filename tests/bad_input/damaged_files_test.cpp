@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -730,11 +731,24 @@ TEST(UnreadablePlayersFile, IsSaidAtOnceNeverReplacedAndFailsTheRun)
     }
 }
 
+constexpr uid_t kNobody = 65534;
+
+/// Permission bits do not keep root from reading a file, so root runs the command as an account of no rights:
+/// the user folder and its files become that account's own, and it may read those folders.
+void runAsNobody(std::vector<std::string>& words, const TempFolder& user,
+                 std::initializer_list<fs::path> opened)
+{
+    for (const fs::path& path : opened)
+        fs::permissions(path, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    for (const auto& entry : fs::directory_iterator(user.path()))
+        ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown(user.path().c_str(), kNobody, kNobody), 0);
+    words.insert(words.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+}
+
 TEST(UnreadablePlayersFile, OfAnotherAccountIsNeverReplaced)
 {
-    // Permission bits do not keep root from reading a file, so root plays as an account of no rights, and the
-    // file is root's own.
-    constexpr uid_t kNobody = 65534;
+    // Root plays as an account of no rights, and the file is root's own.
     const bool asRoot = geteuid() == 0;
     const passwd* nobody = getpwuid(kNobody);
     ASSERT_TRUE(!asRoot || nobody);
@@ -749,13 +763,8 @@ TEST(UnreadablePlayersFile, OfAnotherAccountIsNeverReplaced)
         folder.write("script", playLevel(true));
         std::vector<std::string> words = headlessCommand(files.data.path(), files.user, folder / "script");
         if (asRoot) {
-            for (const fs::path& path : {files.data.path(), folder.path()})
-                fs::permissions(path, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
-            for (const auto& entry : fs::directory_iterator(files.user.path()))
-                ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
-            ASSERT_EQ(chown(files.user.path().c_str(), kNobody, kNobody), 0);
+            runAsNobody(words, files.user, {files.data.path(), folder.path()});
             ASSERT_EQ(chown((files.user / name).c_str(), 0, 0), 0);
-            words.insert(words.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
         }
         fs::permissions(files.user / name, asRoot ? fs::perms::owner_read : fs::perms::none);
 
@@ -1256,6 +1265,99 @@ TEST(DamagedPlayersFile, ThatCannotBeCopiedAsideStaysAndFailsTheRun)
         EXPECT_THAT(outcome.lastLine(), AllOf(StartsWith("ferrovane: "), HasSubstr("'" + name + "'")));
         EXPECT_EQ(files.user.read(name), "");
         EXPECT_FALSE(files.user.has(setAsideName(name, 10000)));
+    }
+}
+
+/// A player who has opened levels up to the fourth, and chosen the third in the list.
+struct ChosenLevel {
+    /// Under the names that the account gives them.
+    explicit ChosenLevel(const std::string& account = accountName())
+        : settingsName(userFileName(kSettingsSuffix, account)),
+          scoresName(userFileName(kScoresSuffix, account))
+    {
+        files.user.write(settingsName, std::string(kByteOrderMark) + asBytes(widenString(settings)));
+        files.user.write(scoresName, files.scores);
+    }
+
+    /// As they were, though the settings file was written anew.
+    void expectKept() const
+    {
+        const std::string saved = files.user.read(settingsName);
+        for (const std::string_view line : splitTokens("\n", settings))
+            EXPECT_THAT(saved, HasSubstr(asBytes(widenString(line))));
+        EXPECT_EQ(files.user.read(scoresName), files.scores);
+    }
+
+    const std::string settings =
+        "SELECTED_LEVEL=2\r\nUNLOCKED MAP=" + std::to_string(levelNameHash("level003.pkg")) + "\r\n";
+    const std::string settingsName;
+    const std::string scoresName;
+    KeptFiles files;
+};
+
+TEST(LevelList, ThatTheDataRootLacksIsSaidAndFailsTheRunWithTheProgressKept)
+{
+    for (const bool isFolder : {false, true}) {
+        SCOPED_TRACE(isFolder ? "a folder in its place" : "missing");
+        const ChosenLevel player;
+        const fs::path list = player.files.data / "pkg_infos.dat";
+        fs::remove(list);
+        if (isFolder)
+            fs::create_directory(list);
+
+        const Outcome outcome = runGuarded(player.files.data.path(), player.files.user, playLevel(false));
+        EXPECT_EQ(outcome.status, 1) << outcome.log;
+        EXPECT_THAT(outcome.lastLine(), StartsWith("ferrovane: E/TKV no level can be played: the data root "
+                                                   "has no level list 'pkg_infos.dat'"));
+        EXPECT_EQ(outcome.log.find("cannot read '" + list.string() + "': Is a directory") !=
+                      std::string::npos,
+                  isFolder)
+            << outcome.log;
+        player.expectKept();
+    }
+}
+
+TEST(LevelList, ThatCannotBeReadOrADataRootThatCannotBeListedIsSaidAndFailsTheRun)
+{
+    // The list cannot be opened; or the data root's files can be opened by their names, but which of them are
+    // levels cannot be told. Root, whom no permission stops, plays as an account of no rights.
+    const bool asRoot = geteuid() == 0;
+    const passwd* nobody = getpwuid(kNobody);
+    ASSERT_TRUE(!asRoot || nobody);
+    for (const bool isListUnreadable : {true, false}) {
+        SCOPED_TRACE(isListUnreadable ? "an unreadable list" : "an unlistable data root");
+        const ChosenLevel player(asRoot ? nobody->pw_name : accountName());
+        const TempFolder& data = player.files.data;
+        const TempFolder folder;
+        folder.write("script", playLevel(false));
+        std::vector<std::string> words = headlessCommand(data.path(), player.files.user, folder / "script");
+        if (asRoot)
+            runAsNobody(words, player.files.user, {folder.path(), data.path()});
+        if (isListUnreadable) {
+            data.write("pkg_infos.dat", starterFile("pkg_infos.dat"));
+            fs::permissions(data / "pkg_infos.dat", fs::perms::none);
+        } else {
+            fs::permissions(data.path(), fs::perms::owner_exec | fs::perms::others_exec,
+                            fs::perm_options::replace);
+        }
+
+        words.insert(words.begin(), {"timeout", "-s", "KILL", std::to_string(kWallClockLimit)});
+        const Outcome outcome = runProgram(words);
+        fs::permissions(data.path(), fs::perms::owner_all, fs::perm_options::replace);
+        EXPECT_EQ(outcome.status, 1) << outcome.log;
+        const std::string denied = std::strerror(EACCES);
+        if (isListUnreadable) {
+            EXPECT_THAT(outcome.log,
+                        HasSubstr("cannot read '" + (data / "pkg_infos.dat").string() + "': " + denied));
+            EXPECT_THAT(outcome.lastLine(),
+                        StartsWith("ferrovane: E/TKV no level can be played: the level list "
+                                   "'pkg_infos.dat' cannot be read"));
+        } else {
+            EXPECT_THAT(outcome.lastLine(),
+                        StartsWith("ferrovane: E/TKV no level can be played: the data root '" +
+                                   data.path().string() + "/' cannot be listed (" + denied + ")"));
+        }
+        player.expectKept();
     }
 }
 

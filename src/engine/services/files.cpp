@@ -462,11 +462,17 @@ bool Files::isPlayers(std::string_view path) const
 
 void Files::reportIfUnreadable(std::string_view path) const
 {
-    if (!isPlayers(path) || !exists(path))
+    const std::optional<std::string> place = resolve(path);
+    std::error_code error;
+    if (!place || fs::symlink_status(*place, error).type() == fs::file_type::not_found)
         return;
-    const std::string place = resolve(path).value_or(std::string(path));
-    log_.fail(fmt::format("cannot read '{}': {}; it stays as it is, and this run will not save it", place,
-                          whyUnreadable(place)));
+    if (!isPlayers(path)) {
+        // What the game does without it is its own to say.
+        log_.write(fmt::format("cannot read '{}': {}", *place, whyUnreadable(*place)));
+        return;
+    }
+    log_.fail(fmt::format("cannot read '{}': {}; it stays as it is, and this run will not save it", *place,
+                          whyUnreadable(*place)));
 }
 
 void Files::report(const std::string& fault, bool losesPlayersFile) const

@@ -48,8 +48,8 @@ private:
     std::optional<std::string> resolve(std::string_view path) const;
     /// Whether the path names one of the player's own files.
     bool isPlayers(std::string_view path) const;
-    /// One of the player's own files that is there but cannot be read will not be saved by this run: that
-    /// fails it.
+    /// Says why a file that is there cannot be read. One of the player's own will not be saved by this run:
+    /// that fails it.
     void reportIfUnreadable(std::string_view path) const;
     /// A fault that costs the player a file fails the run.
     void report(const std::string& fault, bool losesPlayersFile) const;

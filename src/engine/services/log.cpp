@@ -28,7 +28,7 @@ void writeToStandardError(std::string_view line)
 void Log::write(LogKind kind, std::string_view line) noexcept
 {
     if (line.starts_with("Corrupted data file") || line.starts_with(kModuleGaveUp) ||
-        line.starts_with(kModuleLostAFile))
+        line.starts_with(kModuleLostAFile) || line.starts_with(kModuleFoundNoLevels))
         remember(line);
     if (!sink_) {
         writeToStandardError(line);

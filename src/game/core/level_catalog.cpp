@@ -4,7 +4,9 @@
 #include "base/text.h"
 #include "game/core/file.h"
 #include "game/core/key_value_file.h"
+#include "game/core/log.h"
 #include "game/core/platform.h"
+#include "host/module.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,8 @@ namespace ferrovane {
 namespace {
 
 constexpr int kFirstBonusLevel = 100;
+/// The levels' names and the extent of their overview maps.
+constexpr char kLevelList[] = "pkg_infos.dat";
 
 /// The two numbers of "4000x3000". What is missing or not finite is 0.
 std::pair<float, float> readPair(const KeyValueFile& infos, const std::string& key,
@@ -42,9 +46,8 @@ LevelRecord describeLevel(int number, const KeyValueFile& infos)
 }
 
 /// The main levels up to their first gap, then the bonus levels up to theirs.
-std::vector<LevelRecord> scanLevels(const KeyValueFile& infos)
+std::vector<LevelRecord> scanLevels(const KeyValueFile& infos, const std::vector<std::string>& packages)
 {
-    const std::vector<std::string> packages = listFiles(dataRoot() + "*.pkg");
     std::vector<LevelRecord> levels;
     for (int number = 0;; ++number) {
         LevelRecord level = describeLevel(number, infos);
@@ -58,15 +61,33 @@ std::vector<LevelRecord> scanLevels(const KeyValueFile& infos)
     }
 }
 
+/// Without its levels the game offers nothing to play, and the run fails; the player's progress and scores
+/// are left as they are for a data root that has them.
+void sayNoLevels(const std::string& why)
+{
+    logMessage(LogKind::Message, "%s: %s; the player's progress and scores are kept as they are",
+               kModuleFoundNoLevels, why.c_str());
+}
+
 } // namespace
 
 void LevelCatalog::buildLevelCatalog(int unlockedHash)
 {
     KeyValueFile infos;
-    if (!infos.read("pkg_infos.dat"))
+    if (!infos.read(kLevelList)) {
+        sayNoLevels(fileExists(kLevelList)
+                        ? formatString("the level list '%s' cannot be read", kLevelList)
+                        : formatString("the data root has no level list '%s'", kLevelList));
         return;
+    }
+    const FileList packages = listFiles(dataRoot() + "*.pkg");
+    if (!packages.fault.empty()) {
+        sayNoLevels(formatString("the data root '%s' cannot be listed (%s)", dataRoot().c_str(),
+                                 packages.fault.c_str()));
+        return;
+    }
 
-    records_ = scanLevels(infos);
+    records_ = scanLevels(infos, packages.names);
     unlockUpTo(unlockedHash);
     scoresFile_.loadScores(records_);
     for (const LevelRecord& level : records_)

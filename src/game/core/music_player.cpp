@@ -12,7 +12,7 @@ namespace ferrovane {
 
 void MusicPlayer::countMusicTracks()
 {
-    const std::vector<std::string> files = listFiles(dataRoot() + "sounds/music/*.ogg");
+    const std::vector<std::string> files = listFiles(dataRoot() + "sounds/music/*.ogg").names;
     while (std::ranges::count(files, formatString("%.2d.ogg", trackCount_ + 1)) > 0)
         ++trackCount_;
 }

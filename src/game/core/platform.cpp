@@ -8,22 +8,24 @@
 
 namespace ferrovane {
 
-std::vector<std::string> listFiles(std::string_view pattern)
+FileList listFiles(std::string_view pattern)
 {
     namespace fs = boost::filesystem;
     const std::string wildcards(baseName(pattern));
     const std::string folder(pattern.substr(0, pattern.size() - wildcards.size()));
 
-    std::vector<std::string> names;
+    FileList found;
     boost::system::error_code error;
     for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end; !error && entry != end;
          entry.increment(error)) {
         std::string name = entry->path().filename().string();
         boost::system::error_code ignored;
         if (fnmatch(wildcards.c_str(), name.c_str(), 0) == 0 && !fs::is_directory(entry->path(), ignored))
-            names.push_back(std::move(name));
+            found.names.push_back(std::move(name));
     }
-    return names;
+    if (error)
+        found.fault = error.message();
+    return found;
 }
 
 } // namespace ferrovane

@@ -78,7 +78,8 @@ void LevelSelectScreen::activate()
 
 void LevelSelectScreen::deactivate()
 {
-    if (isActive())
+    // With no levels there is nothing chosen, and the player's choice stays for a data root that has them.
+    if (isActive() && app().levels().recordAt(selected_))
         app().settings().setSettingInt(kSelectionKey, static_cast<int>(selected_));
     MenuScreen::deactivate();
 }

@@ -9,6 +9,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace ferrovane::test {
 namespace {
 
@@ -129,8 +132,12 @@ TEST(ListFiles, MatchesFilesOnlyAndTakesTheFolderLiterally)
     for (const char* name : {"[x]/a.pkg", "[x]/b.pkg", "[x]/c.PKG", "[x]/d.pkg.old", "[x]/e.pkg/f.pkg"})
         folder.write(name, "");
 
-    EXPECT_THAT(listFiles((folder / "[x]/*.pkg").string()), UnorderedElementsAre("a.pkg", "b.pkg"));
-    EXPECT_THAT(listFiles((folder / "nowhere/*").string()), ElementsAre());
+    const FileList found = listFiles((folder / "[x]/*.pkg").string());
+    EXPECT_THAT(found.names, UnorderedElementsAre("a.pkg", "b.pkg"));
+    EXPECT_EQ(found.fault, "");
+    const FileList nowhere = listFiles((folder / "nowhere/*").string());
+    EXPECT_THAT(nowhere.names, ElementsAre());
+    EXPECT_EQ(nowhere.fault, std::strerror(ENOENT));
 }
 
 TEST(UiStrings, ComeFromTheLanguagesFileOrNameTheMissingId)
