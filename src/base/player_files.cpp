@@ -4,14 +4,31 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <vector>
 
 namespace ferrovane {
 
-std::string accountName()
+Account lookUpAccount()
 {
-    const passwd* account = getpwuid(geteuid());
-    return account && account->pw_name ? account->pw_name : "";
+    // Far more than any account's entry needs.
+    constexpr std::size_t kLargestEntry = 1 << 20;
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 1024);
+    passwd entry{};
+    passwd* found = nullptr;
+    int error = 0;
+    while ((error = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < kLargestEntry)
+        buffer.resize(buffer.size() * 2);
+    if (found)
+        return {.name = found->pw_name ? found->pw_name : ""};
+    // These say that the system knows no name for the account, not that it could not be asked.
+    if (error == 0 || error == ENOENT || error == ESRCH || error == EBADF || error == EPERM)
+        return {};
+    return {.fault = std::strerror(error)};
 }
 
 std::string userFileName(std::string_view suffix, std::string user)

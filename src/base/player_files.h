@@ -27,12 +27,21 @@ inline constexpr std::string_view kSetAsideSuffix = ".bad";
 /// process that writes it, so that two programs that save one file at once never take each other's draft.
 inline constexpr std::string_view kDraftSuffix = ".new";
 
-/// The name of the account that runs the program; empty when the system has none for it.
-std::string accountName();
+/// The account that runs the program, as the system tells it.
+struct Account {
+    /// Empty when the system has no name for the account.
+    std::string name;
+    /// Why the system could not be asked, when it could not; the name is then unknown.
+    std::string fault;
+};
+
+/// Asks the system anew each time, and a directory service may answer one question and fail the next: a
+/// program asks once for all of its files.
+Account lookUpAccount();
 
 /// The bare name of one of a player's own files: the account's name, or "ui" without one, and the suffix.
 /// Whatever the account is called, the name holds no folder.
-std::string userFileName(std::string_view suffix, std::string user = accountName());
+std::string userFileName(std::string_view suffix, std::string user);
 
 /// The name of the nth copy of a damaged file, counting from 1.
 std::string setAsideName(std::string_view name, int copy);

@@ -55,6 +55,9 @@ public:
     /// of its copies' names that is free (setAsideName), never more readable than the file itself. Answers
     /// the copy's name; nothing when the whole file could not be copied, and then no copy is left.
     virtual std::optional<std::string> setAside(std::string_view path) = 0;
+    /// From now on none of the player's own files is written or copied: this run keeps them all as they
+    /// are, and each that it would have saved is said to be lost.
+    virtual void keepPlayersFiles() = 0;
     /// Ends in a slash.
     virtual const std::string& dataRoot() const = 0;
 

@@ -47,10 +47,21 @@ std::string otherSettings(const fs::path& file)
     return kept;
 }
 
+/// The bare name of the settings file of the account that runs the packer.
+std::string settingsName(const fs::path& userFolder)
+{
+    const Account account = lookUpAccount();
+    if (!account.fault.empty())
+        throw PackError({userFolder}, "cannot tell which settings file is the player's: the account's name "
+                                      "cannot be looked up (" +
+                                          account.fault + "); nothing is written there");
+    return userFileName(kSettingsSuffix, account.name);
+}
+
 } // namespace
 
 OpenedLevels::OpenedLevels(const fs::path& userFolder, std::string_view package)
-    : file_(userFolder / userFileName(kSettingsSuffix))
+    : file_(userFolder / settingsName(userFolder))
 {
     text_ = fs::exists(fs::symlink_status(file_)) ? otherSettings(file_) : "";
     text_ += std::string(kUnlockedKey) + std::to_string(levelNameHash(package)) + "\r\n";

@@ -252,7 +252,7 @@ std::string starterFile(std::string_view name)
 
 std::string settingsName()
 {
-    return userFileName("_settings.dat");
+    return userFileName("_settings.dat", lookUpAccount().name);
 }
 
 /// The data root's files are links to the starter data set, but for the one that is damaged.
@@ -752,7 +752,7 @@ TEST(UnreadablePlayersFile, OfAnotherAccountIsNeverReplaced)
     const bool asRoot = geteuid() == 0;
     const passwd* nobody = getpwuid(kNobody);
     ASSERT_TRUE(!asRoot || nobody);
-    const std::string player = asRoot ? nobody->pw_name : accountName();
+    const std::string player = asRoot ? nobody->pw_name : lookUpAccount().name;
     for (const std::string& name :
          {std::string(kTutorialStateFile), userFileName(kScoresSuffix, player),
           userFileName(kSettingsSuffix, player), std::string(kEngineSettingsFile)}) {
@@ -1271,7 +1271,7 @@ TEST(DamagedPlayersFile, ThatCannotBeCopiedAsideStaysAndFailsTheRun)
 /// A player who has opened levels up to the fourth, and chosen the third in the list.
 struct ChosenLevel {
     /// Under the names that the account gives them.
-    explicit ChosenLevel(const std::string& account = accountName())
+    explicit ChosenLevel(const std::string& account = lookUpAccount().name)
         : settingsName(userFileName(kSettingsSuffix, account)),
           scoresName(userFileName(kScoresSuffix, account))
     {
@@ -1326,7 +1326,7 @@ TEST(LevelList, ThatCannotBeReadOrADataRootThatCannotBeListedIsSaidAndFailsTheRu
     ASSERT_TRUE(!asRoot || nobody);
     for (const bool isListUnreadable : {true, false}) {
         SCOPED_TRACE(isListUnreadable ? "an unreadable list" : "an unlistable data root");
-        const ChosenLevel player(asRoot ? nobody->pw_name : accountName());
+        const ChosenLevel player(asRoot ? nobody->pw_name : lookUpAccount().name);
         const TempFolder& data = player.files.data;
         const TempFolder folder;
         folder.write("script", playLevel(false));
@@ -1359,6 +1359,37 @@ TEST(LevelList, ThatCannotBeReadOrADataRootThatCannotBeListedIsSaidAndFailsTheRu
         }
         player.expectKept();
     }
+}
+
+/// What lies in the folder, by name.
+std::map<std::string, std::string> contentsOf(const TempFolder& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        contents[entry.path().filename().string()] = folder.read(entry.path().filename().string());
+    return contents;
+}
+
+TEST(AccountsNameThatCannotBeLookedUp, IsSaidAndNoneOfThePlayersFilesIsSaved)
+{
+    const KeptFiles files;
+    files.user.write("tutorial.save", "1\n0 1\n");
+    files.user.write("engine.cfg", "mouse_sensitivity 1.5\n");
+    const std::map<std::string, std::string> before = contentsOf(files.user);
+    const TempFolder folder;
+    folder.write("script", playLevel(true));
+
+    const Outcome outcome = runProgram(
+        withUnreachableAccounts(headlessCommand(files.data.path(), files.user, folder / "script")));
+    EXPECT_EQ(outcome.status, 1) << outcome.log;
+    EXPECT_THAT(outcome.output, ContainsRegex("label: [0-9]+:[0-9]+:[0-9]+"));
+    EXPECT_TRUE(saidBefore(outcome,
+                           "E/TKV cannot save the player's files: the account's name cannot be looked up (" +
+                               std::string(std::strerror(EIO)) + ")",
+                           "deinit"))
+        << outcome.log;
+    EXPECT_THAT(outcome.lastLine(), StartsWith("ferrovane: E/TKV cannot save the player's files"));
+    EXPECT_EQ(contentsOf(files.user), before);
 }
 
 TEST(PlayersFileSavedByAnEditor, IsReadWholeWithNoCopy)

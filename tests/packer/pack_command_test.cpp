@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -442,7 +443,8 @@ TEST(PackCommand, OpensEveryLevelInTheUserFolderItIsAskedForAndKeepsItsOtherSett
     const ScratchFolder folder;
     addCommandSources(folder);
     const fs::path user = folder.sources().parent_path() / "player";
-    const fs::path settings = user / userFileName("_settings.dat"); // as the game names it
+    const fs::path settings =
+        user / userFileName("_settings.dat", lookUpAccount().name); // as the game names it
     DataRoot(user).write(settings.filename().string(),
                          "\xFF\xFE" +
                              std::string("V\0O\0L\0U\0M\0E\0=\0"
@@ -495,7 +497,7 @@ TEST(PackCommand, KeepsTheSettingsOfAFileInAnyEncodingTheGameReadsAndLeavesADama
         const ScratchFolder folder;
         addCommandSources(folder);
         const fs::path user = folder.sources().parent_path() / "player";
-        const fs::path settings = user / userFileName("_settings.dat");
+        const fs::path settings = user / userFileName("_settings.dat", lookUpAccount().name);
         DataRoot(user).write(settings.filename().string(), bytes);
 
         const test::Outcome outcome = packCommand(folder.sources(), folder.output(), {"--open-levels", user});
@@ -526,7 +528,7 @@ struct PackForAPlayer {
     ScratchFolder folder;
     fs::path scratch = folder.sources().parent_path();
     fs::path user = scratch / "player";
-    fs::path settings = user / userFileName("_settings.dat");
+    fs::path settings = user / userFileName("_settings.dat", lookUpAccount().name);
 };
 
 /// A settings file as the game writes it.
@@ -641,6 +643,26 @@ TEST(PackCommand, RefusesSettingsThatCannotBeSavedBeforeItReplacesTheDataRoot)
         EXPECT_FALSE(fs::exists(folder.output()));
         EXPECT_TRUE(contentsOf(scratch) == before);
     }
+}
+
+TEST(PackCommand, OpensNoLevelsForAnAccountWhoseNameCannotBeLookedUp)
+{
+    // Under another name the settings would be a stray file that no game of the player's reads.
+    const ScratchFolder folder;
+    addCommandSources(folder);
+    const fs::path user = folder.sources().parent_path() / "player";
+    fs::create_directories(user);
+
+    const test::Outcome outcome =
+        packCommand(folder.sources(), folder.output(), {"--open-levels", user},
+                    test::withUnreachableAccounts({test::buildFolder() / "ferrovane-pack"}));
+    EXPECT_EQ(outcome.status, 1) << outcome.log;
+    EXPECT_THAT(outcome.log, HasSubstr(user.string() +
+                                       ": cannot tell which settings file is the player's: the "
+                                       "account's name cannot be looked up (" +
+                                       std::strerror(EIO) + "); nothing is written there"));
+    EXPECT_TRUE(namesIn(user).empty());
+    EXPECT_FALSE(fs::exists(folder.output()));
 }
 
 TEST(PackCommand, SaysWhyATrackOrARunIsRefused)

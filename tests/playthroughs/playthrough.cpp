@@ -29,7 +29,7 @@ Outcome playThrough(const TempFolder& user, std::string_view script,
 
 void unlockEveryLevel(const TempFolder& user)
 {
-    user.writeWide(userFileName("_settings.dat"),
+    user.writeWide(userFileName("_settings.dat", lookUpAccount().name),
                    formatString("UNLOCKED MAP=%d\n", static_cast<int>(levelNameHash("level003.pkg"))));
 }
 

@@ -37,7 +37,7 @@ void expectOnlyPlayersFiles(const TempFolder& user)
 /// The settings as plain text: the file is in UTF-16, and its keys are in ASCII.
 std::string settingsText(const TempFolder& user)
 {
-    std::string bytes = user.read(userFileName(kSettingsSuffix));
+    std::string bytes = user.read(userFileName(kSettingsSuffix, lookUpAccount().name));
     std::erase(bytes, '\0');
     return bytes;
 }

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 namespace ferrovane::test {
 
 std::string Outcome::lastLine() const
@@ -75,6 +77,17 @@ Outcome runProgram(const std::vector<std::string>& words)
     close(output);
     const int status = awaitProgram(child);
     return {status, streams.read("out"), streams.read("log")};
+}
+
+std::vector<std::string> withUnreachableAccounts(const std::vector<std::string>& words)
+{
+    // The sanitizers' runtime, where there is one, no longer comes first, and need not.
+    const char* sanitizing = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> preloaded{
+        "env", "LD_PRELOAD=" + (buildFolder() / "tests/unreachable_accounts.so").string(),
+        "ASAN_OPTIONS=" + std::string(sanitizing ? sanitizing : "") + ":verify_asan_link_order=0"};
+    preloaded.insert(preloaded.end(), words.begin(), words.end());
+    return preloaded;
 }
 
 std::vector<std::string> headlessCommand(const std::filesystem::path& dataRoot, const TempFolder& user,

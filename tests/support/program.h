@@ -44,6 +44,9 @@ private:
     pid_t pid_;
 };
 
+/// The words that run a program as if the system's directory of accounts were down.
+std::vector<std::string> withUnreachableAccounts(const std::vector<std::string>& words);
+
 /// The words that start the real launcher and module without a window.
 std::vector<std::string> headlessCommand(const std::filesystem::path& dataRoot, const TempFolder& user,
                                          const std::filesystem::path& script);

@@ -274,6 +274,10 @@ HostFile* Files::open(std::string_view path, FileMode mode)
         return nullptr;
     }
     const bool savesPlayersFile = isPlayers(path);
+    if (savesPlayersFile && keepsPlayersFiles_) {
+        log_.fail(fmt::format("cannot write '{}': this run keeps the player's files as they are", *target));
+        return nullptr;
+    }
     if (!savesPlayersFile && !path.starts_with(dataRoot_)) {
         log_.write(fmt::format("cannot write '{}': it is none of the player's own files", path));
         return nullptr;
@@ -378,7 +382,7 @@ std::optional<std::string> Files::setAside(std::string_view path)
     // Enough for a damaged file in every run of years of play; past that the file stays unreplaced.
     constexpr int kMostCopies = 9999;
     const std::optional<std::string> place = resolve(path);
-    if (!isPlayers(path) || !place)
+    if (!isPlayers(path) || !place || keepsPlayersFiles_)
         return std::nullopt;
     const int source = ::open(place->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); // a pipe must not hang it
     struct stat status {};

@@ -25,6 +25,7 @@ public:
     bool exists(std::string_view path) const override;
     const std::string& dataRoot() const override { return dataRoot_; }
     std::optional<std::string> setAside(std::string_view path) override;
+    void keepPlayersFiles() override { keepsPlayersFiles_ = true; }
 
     /// Puts on the disk the folders in which files were saved since the last call, so that their new names
     /// are there too: one sync a folder for all the files that a run saves at its end. A folder that cannot
@@ -60,6 +61,7 @@ private:
     std::vector<std::unique_ptr<OpenFile>> openFiles_;
     /// Of the files saved since the folders were last synced.
     std::vector<std::string> unsyncedFolders_;
+    bool keepsPlayersFiles_ = false;
 };
 
 /// All the bytes of a file anywhere; nothing when it cannot be read.

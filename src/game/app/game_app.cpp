@@ -6,11 +6,13 @@
 #include "game/core/guard.h"
 #include "game/core/handles.h"
 #include "game/core/log.h"
+#include "game/core/user_files.h"
 #include "game/environment/cvars.h"
 #include "game/railway/level/level.h"
 #include "game/railway/level/level_rules.h"
 #include "game/railway/track/rail_network.h"
 #include "game/ui/element.h"
+#include "host/files.h"
 
 namespace ferrovane {
 namespace {
@@ -57,6 +59,7 @@ void GameApp::init()
     timer_ = &host().timer();
     keyBinder_.registerKeyBinder();
     hostEngine().runScript("keys.sc");
+    keepFilesOfAnUnknownAccount();
     settings_.load();
     uiStrings_.load();
     keyActions_.bindActionsFromSettings();
@@ -76,6 +79,21 @@ void GameApp::init()
         initGameFeatures();
     mouseReverse_ = &hostEngine().registerCvar("v_mouse_reverse", CvarRecord::ofInt(0));
     inputEnabled_ = true;
+}
+
+// Without the account's name the settings and the scores cannot be found. The run starts from the defaults
+// and saves none of the player's files: saved under another name they would stray, and the tutorial's
+// progress and the engine's settings saved alone would no longer match the rest.
+void GameApp::keepFilesOfAnUnknownAccount()
+{
+    const std::string& fault = playersAccount().fault;
+    if (fault.empty())
+        return;
+    logMessage(LogKind::Message,
+               "%s the player's files: the account's name cannot be looked up (%s); this run starts from the "
+               "default settings and saves none of them",
+               kModuleLostAFile, fault.c_str());
+    hostEngine().fileSystem().keepPlayersFiles();
 }
 
 void GameApp::initGameFeatures()

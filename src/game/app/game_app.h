@@ -77,6 +77,7 @@ private:
     void onEvent(const HostEvent& event) override;
     void onEffectDone(UiElement& element, int tag) override;
 
+    void keepFilesOfAnUnknownAccount();
     void initGameFeatures();
     void deinitGameFeatures();
     void buildUi();

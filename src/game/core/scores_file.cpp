@@ -97,10 +97,12 @@ void scrambleScoreBuffer(std::span<std::byte> body)
     swapMirrored(body, kSecondSwapStride);
 }
 
-ScoresFile::ScoresFile() : name_(userFileName(kScoresSuffix)) {}
+ScoresFile::ScoresFile() : name_(accountFileName(kScoresSuffix)) {}
 
 bool ScoresFile::loadScores(std::span<LevelRecord> levels)
 {
+    if (name_.empty())
+        return false; // the account's name is not known: no scores, and none saved
     const ScoresFault fault = readScores(name_, levels, notInstalled_);
     if (!notInstalled_.empty())
         logMessage(LogKind::Message,

@@ -5,10 +5,12 @@
 
 namespace ferrovane {
 
-SettingsFile::SettingsFile() : KeyValueFile(userFileName(kSettingsSuffix)) {}
+SettingsFile::SettingsFile() : KeyValueFile(accountFileName(kSettingsSuffix)) {}
 
 void SettingsFile::load()
 {
+    if (name().empty())
+        return; // the account's name is not known: the defaults, and nothing saved
     TextFault fault = TextFault::None;
     {
         const File file(name());

@@ -17,6 +17,18 @@ void sayKept(const std::string& name, const char* what, const char* fault, const
 
 } // namespace
 
+const Account& playersAccount()
+{
+    static const Account account = lookUpAccount();
+    return account;
+}
+
+std::string accountFileName(std::string_view suffix)
+{
+    const Account& account = playersAccount();
+    return account.fault.empty() ? userFileName(suffix, account.name) : "";
+}
+
 bool mayReplacePlayersFile(bool wasRead, const std::string& name, const char* what, const char* lost)
 {
     if (wasRead || !fileExists(name))

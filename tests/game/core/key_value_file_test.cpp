@@ -114,7 +114,7 @@ TEST(SettingsFile, KeepsWhatItDoesNotKnowFromRunToRun)
 
 TEST(UserFiles, AreNamedAfterTheAccountAndStayInTheirFolder)
 {
-    EXPECT_EQ(accountName() + "\n", runProgram({"id", "-un"}).output);
+    EXPECT_EQ(lookUpAccount().name + "\n", runProgram({"id", "-un"}).output);
     EXPECT_EQ(userFileName("_scores.dat", ""), "ui_scores.dat");
     EXPECT_EQ(userFileName("_scores.dat", "../WORKS\\ann"), ".._WORKS_ann_scores.dat");
     // Long names are cut to 200 bytes, but never through a character.
