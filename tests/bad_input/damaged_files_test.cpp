@@ -27,7 +27,6 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -862,12 +861,8 @@ TEST(FolderThatRefusesToBeSynced, KeepsTheFilesSavedInItAndIsSaidOnce)
 {
     // The files are in their places by the time that the folder is synced, so they are saved.
     const KeptFiles files;
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
     const Outcome outcome =
-        runGuarded(files.data.path(), files.user, playLevel(true),
-                   {"LD_PRELOAD=" + (buildFolder() / "librefused_folder_sync.so").string(),
-                    // the sanitizer's library is preloaded after this one
-                    "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0"});
+        runGuarded(files.data.path(), files.user, playLevel(true), preloading("librefused_folder_sync.so"));
     EXPECT_EQ(outcome.status, 0) << outcome.log;
     EXPECT_THAT(outcome.log, Not(HasSubstr("cannot write")));
     const std::string warning =
@@ -1372,24 +1367,30 @@ std::map<std::string, std::string> contentsOf(const TempFolder& folder)
 
 TEST(AccountsNameThatCannotBeLookedUp, IsSaidAndNoneOfThePlayersFilesIsSaved)
 {
-    const KeptFiles files;
-    files.user.write("tutorial.save", "1\n0 1\n");
-    files.user.write("engine.cfg", "mouse_sensitivity 1.5\n");
-    const std::map<std::string, std::string> before = contentsOf(files.user);
-    const TempFolder folder;
-    folder.write("script", playLevel(true));
+    // A service that is down, and one that fails a question and answers the next: asked once for both, the
+    // settings and the scores never go by two names.
+    for (const bool isFlaky : {false, true}) {
+        SCOPED_TRACE(isFlaky ? "flaky" : "down");
+        const KeptFiles files;
+        files.user.write("tutorial.save", "1\n0 1\n");
+        files.user.write("engine.cfg", "mouse_sensitivity 1.5\n");
+        const std::map<std::string, std::string> before = contentsOf(files.user);
+        const TempFolder folder;
+        folder.write("script", playLevel(true));
 
-    const Outcome outcome = runProgram(
-        withUnreachableAccounts(headlessCommand(files.data.path(), files.user, folder / "script")));
-    EXPECT_EQ(outcome.status, 1) << outcome.log;
-    EXPECT_THAT(outcome.output, ContainsRegex("label: [0-9]+:[0-9]+:[0-9]+"));
-    EXPECT_TRUE(saidBefore(outcome,
-                           "E/TKV cannot save the player's files: the account's name cannot be looked up (" +
-                               std::string(std::strerror(EIO)) + ")",
-                           "deinit"))
-        << outcome.log;
-    EXPECT_THAT(outcome.lastLine(), StartsWith("ferrovane: E/TKV cannot save the player's files"));
-    EXPECT_EQ(contentsOf(files.user), before);
+        const Outcome outcome = runProgram(withUnreachableAccounts(
+            headlessCommand(files.data.path(), files.user, folder / "script"), isFlaky));
+        EXPECT_EQ(outcome.status, 1) << outcome.log;
+        EXPECT_THAT(outcome.output, ContainsRegex("label: [0-9]+:[0-9]+:[0-9]+"));
+        EXPECT_TRUE(
+            saidBefore(outcome,
+                       "E/TKV cannot save the player's files: the account's name cannot be looked up (" +
+                           std::string(std::strerror(EIO)) + ")",
+                       "deinit"))
+            << outcome.log;
+        EXPECT_THAT(outcome.lastLine(), StartsWith("ferrovane: E/TKV cannot save the player's files"));
+        EXPECT_EQ(contentsOf(files.user), before);
+    }
 }
 
 TEST(PlayersFileSavedByAnEditor, IsReadWholeWithNoCopy)

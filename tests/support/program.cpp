@@ -79,13 +79,19 @@ Outcome runProgram(const std::vector<std::string>& words)
     return {status, streams.read("out"), streams.read("log")};
 }
 
-std::vector<std::string> withUnreachableAccounts(const std::vector<std::string>& words)
+std::vector<std::string> preloading(std::string_view library)
 {
     // The sanitizers' runtime, where there is one, no longer comes first, and need not.
     const char* sanitizing = std::getenv("ASAN_OPTIONS");
-    std::vector<std::string> preloaded{
-        "env", "LD_PRELOAD=" + (buildFolder() / "tests/unreachable_accounts.so").string(),
-        "ASAN_OPTIONS=" + std::string(sanitizing ? sanitizing : "") + ":verify_asan_link_order=0"};
+    return {"LD_PRELOAD=" + (buildFolder() / library).string(),
+            "ASAN_OPTIONS=" + std::string(sanitizing ? sanitizing : "") + ":verify_asan_link_order=0"};
+}
+
+std::vector<std::string> withUnreachableAccounts(const std::vector<std::string>& words, bool isFlaky)
+{
+    std::vector<std::string> preloaded =
+        preloading(isFlaky ? "libflaky_accounts.so" : "libunreachable_accounts.so");
+    preloaded.insert(preloaded.begin(), "env");
     preloaded.insert(preloaded.end(), words.begin(), words.end());
     return preloaded;
 }

@@ -44,8 +44,12 @@ private:
     pid_t pid_;
 };
 
-/// The words that run a program as if the system's directory of accounts were down.
-std::vector<std::string> withUnreachableAccounts(const std::vector<std::string>& words);
+/// What `env` is given to run a program with that library of the build preloaded.
+std::vector<std::string> preloading(std::string_view library);
+
+/// The words that run a program as if the system's directory of accounts were down; or, when it is flaky,
+/// as if it failed the first question and answered the next, and so on by turns.
+std::vector<std::string> withUnreachableAccounts(const std::vector<std::string>& words, bool isFlaky = false);
 
 /// The words that start the real launcher and module without a window.
 std::vector<std::string> headlessCommand(const std::filesystem::path& dataRoot, const TempFolder& user,
