@@ -1,5 +1,6 @@
 #include "packer/pack.h"
 
+#include "packer/asked_names.h"
 #include "packer/author_settings.h"
 #include "packer/folder_replacement.h"
 #include "packer/layout/levels.h"
@@ -147,6 +148,7 @@ void packInto(const fs::path& sources, const DataRoot& root)
     packKeyScript(sources, root);
     packTextures(sources, root);
     packLevels(sources, root);
+    checkAskedNames(sources, root);
 }
 
 PackSummary pack(const fs::path& sources, const fs::path& dataRoot, const std::optional<fs::path>& userFolder)

@@ -146,6 +146,31 @@ const BrokenSource kBrokenSources[]{
      "level001.sc: is 17 MB, and a source is a text of 16 MB at most",
      "levels/level001.sc",
      std::string(std::size_t{17} << 20, '#')},
+
+    // Names that the game asks for, which the engine would only log as missing.
+    {"a texture that the game shows, removed",
+     {},
+     "textures/ui/logo.svg",
+     "textures: the game shows the texture 'ui/logo', and nothing here makes it"},
+    {"a sound that the game plays for a group, renamed",
+     {},
+     "sounds/asked/groups/train_sound.toml",
+     "sounds: the game plays the sound 'groups/train_sound', and no recipe makes it",
+     "sounds/asked/groups/train_sounds.toml",
+     "[\"groups/train_sounds.wav\"]\nseconds = 0.02\npeak = 0.5\nvoices = [{ play = \"tick\" }]\n"},
+    {"a horn that no recipe makes",
+     {},
+     {},
+     "wagons/us/a.cfg:5: 'snd_horn' plays 'trains/steam_hoot', which no recipe makes",
+     "wagons/us/a.cfg",
+     "d1 250\nd3 950\nfw_speed 50\nbw_speed 30\nsnd_horn trains/steam_hoot\n"},
+    {"the first tune renamed to the fifth",
+     {},
+     "sounds/asked/music/01.toml",
+     "music.toml:1: the game plays music/01.ogg, music/02.ogg and so on up to the first that is missing, and "
+     "there is no music/01.ogg: it would never play this one",
+     "sounds/music.toml",
+     "[\"music/05.ogg\"]\nseconds = 0.02\npeak = 0.5\nvoices = [{ play = \"tick\" }]\n"},
 };
 
 TEST(PackCommand, ThatFailsLeavesTheDataRootByteForByteAsItWas)

@@ -1,0 +1,93 @@
+#include "packer/asked_names.h"
+
+#include "base/asked_names.h"
+#include "base/path.h"
+#include "packer/source_files.h"
+#include "packer/toml_value.h"
+#include "packer/vehicles/wagon_file.h"
+
+#include <fmt/core.h>
+
+#include <cctype>
+#include <map>
+
+namespace ferrovane::packer {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool holdsSound(const DataRoot& root, std::string_view name)
+{
+    const std::string stem = "sounds/" + resourceStem(name);
+    return root.holds(stem + ".wav") || root.holds(stem + ".ogg");
+}
+
+std::string cureForSound(std::string_view name)
+{
+    return fmt::format("give a recipe in sounds/ the table [\"{}.wav\"]", resourceStem(name));
+}
+
+void checkGameNames(const fs::path& sources, const DataRoot& root)
+{
+    for (const std::string_view texture : kAskedTextures)
+        if (!root.holds("textures/" + std::string(texture) + ".png"))
+            throw PackError({sources / "textures"},
+                            fmt::format("the game shows the texture '{}', and nothing here makes it: draw it "
+                                        "as {}.svg, or as a variant in variants.toml",
+                                        texture, texture));
+    for (const std::string_view sound : kAskedSounds)
+        if (!holdsSound(root, sound))
+            throw PackError({sources / "sounds"}, fmt::format("the game plays the sound '{}', and no recipe "
+                                                              "makes it: {}",
+                                                              sound, cureForSound(sound)));
+}
+
+void checkWagonSounds(const fs::path& sources, const DataRoot& root)
+{
+    for (const fs::path& file : listFiles(sources / "wagons", ".cfg"))
+        for (const WagonSound& sound : readWagonFile(file).sounds)
+            if (!holdsSound(root, sound.name))
+                throw PackError(sound.place, fmt::format("'{}' plays '{}', which no recipe makes: {}",
+                                                         sound.key, sound.name, cureForSound(sound.name)));
+}
+
+/// The game plays music/01.ogg, 02.ogg and so on up to the first that is missing.
+void checkTunes(const fs::path& sources)
+{
+    const fs::path instruments = sources / "sounds" / "instruments.toml";
+    std::map<int, SourcePlace> tunes;
+    for (const fs::path& file : listFiles(sources / "sounds", ".toml")) {
+        if (file == instruments)
+            continue;
+        for (const TomlValue& sound : TomlValue::load(file).members()) {
+            const std::string& name = sound.key();
+            constexpr std::string_view kFolder = "music/";
+            if (!name.starts_with(kFolder) || !name.ends_with(".ogg"))
+                continue;
+            const std::string_view number = std::string_view(name).substr(kFolder.size(), 2);
+            if (name.size() == kFolder.size() + 6 && std::isdigit(number[0]) && std::isdigit(number[1]))
+                tunes.emplace(std::stoi(std::string(number)), sound.place());
+        }
+    }
+    int next = 1;
+    for (const auto& [number, place] : tunes) {
+        if (number != next)
+            throw PackError(place,
+                            fmt::format("the game plays music/01.ogg, music/02.ogg and so on up to the "
+                                        "first that is missing, and there is no music/{:02}.ogg: it "
+                                        "would never play this one",
+                                        next));
+        ++next;
+    }
+}
+
+} // namespace
+
+void checkAskedNames(const fs::path& sources, const DataRoot& root)
+{
+    checkWagonSounds(sources, root);
+    checkTunes(sources);
+    checkGameNames(sources, root);
+}
+
+} // namespace ferrovane::packer
