@@ -2,6 +2,7 @@
 
 #include "base/asked_names.h"
 #include "base/path.h"
+#include "base/text.h"
 #include "packer/source_files.h"
 #include "packer/toml_value.h"
 #include "packer/vehicles/wagon_file.h"
@@ -22,6 +23,19 @@ bool holdsSound(const DataRoot& root, std::string_view name)
     return root.holds(stem + ".wav") || root.holds(stem + ".ogg");
 }
 
+bool holdsTexture(const DataRoot& root, std::string_view name)
+{
+    return root.holds("textures/" + resourceStem(name) + ".png");
+}
+
+[[noreturn]] void refuseMissingTexture(const SourcePlace& place, std::string_view what, std::string_view name)
+{
+    throw PackError(place,
+                    fmt::format("{} '{}', which nothing in textures/ makes: draw it as textures/{}.svg, "
+                                "or as a variant in textures/variants.toml",
+                                what, name, resourceStem(name)));
+}
+
 std::string cureForSound(std::string_view name)
 {
     return fmt::format("give a recipe in sounds/ the table [\"{}.wav\"]", resourceStem(name));
@@ -30,7 +44,7 @@ std::string cureForSound(std::string_view name)
 void checkGameNames(const fs::path& sources, const DataRoot& root)
 {
     for (const std::string_view texture : kAskedTextures)
-        if (!root.holds("textures/" + std::string(texture) + ".png"))
+        if (!holdsTexture(root, texture))
             throw PackError({sources / "textures"},
                             fmt::format("the game shows the texture '{}', and nothing here makes it: draw it "
                                         "as {}.svg, or as a variant in variants.toml",
@@ -49,6 +63,49 @@ void checkWagonSounds(const fs::path& sources, const DataRoot& root)
             if (!holdsSound(root, sound.name))
                 throw PackError(sound.place, fmt::format("'{}' plays '{}', which no recipe makes: {}",
                                                          sound.key, sound.name, cureForSound(sound.name)));
+}
+
+/// A preset's keys name textures with "tex_" and sounds with "snd_" after the widget's name.
+void checkPresets(const fs::path& sources, const DataRoot& root)
+{
+    for (const fs::path& file : listFiles(sources / "uipresets", ".cfg")) {
+        const std::string text = readText(file);
+        SourcePlace place{file};
+        for (const std::string_view line : splitLines(text)) {
+            ++place.line;
+            const std::size_t equals = line.find('=');
+            if (line.starts_with('#') || equals == std::string_view::npos)
+                continue;
+            const std::string_view key = line.substr(0, equals);
+            const std::string_view value = line.substr(equals + 1);
+            const std::string_view setting = key.substr(key.find('.') + 1);
+            if (setting.starts_with("tex_") && !holdsTexture(root, value))
+                refuseMissingTexture(place, fmt::format("'{}' shows", key), value);
+            if (setting.starts_with("snd_") && !holdsSound(root, value))
+                throw PackError(place, fmt::format("'{}' plays '{}', which no recipe makes: {}", key, value,
+                                                   cureForSound(value)));
+        }
+    }
+}
+
+/// A tutorial step shows the picture "ui/" + the last word of its first line, unless that is "none".
+void checkTutorialPictures(const fs::path& sources, const DataRoot& root)
+{
+    const fs::path file = sources / "levels" / "tutorial.dat";
+    if (!fs::exists(file))
+        return;
+    const std::string text = readText(file);
+    SourcePlace place{file};
+    constexpr std::size_t kPictureWord = 5;
+    for (const std::string_view line : splitLines(text)) {
+        ++place.line;
+        const std::vector<std::string_view> words = splitTokens(" \t", line);
+        if (words.size() <= kPictureWord || words[0] != "tutorial" || words[kPictureWord] == "none")
+            continue;
+        const std::string picture = "ui/" + std::string(words[kPictureWord]);
+        if (!holdsTexture(root, picture))
+            refuseMissingTexture(place, "this step shows the picture", picture);
+    }
 }
 
 /// The game plays music/01.ogg, 02.ogg and so on up to the first that is missing.
@@ -86,6 +143,8 @@ void checkTunes(const fs::path& sources)
 void checkAskedNames(const fs::path& sources, const DataRoot& root)
 {
     checkWagonSounds(sources, root);
+    checkPresets(sources, root);
+    checkTutorialPictures(sources, root);
     checkTunes(sources);
     checkGameNames(sources, root);
 }
