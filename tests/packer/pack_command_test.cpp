@@ -56,6 +56,8 @@ struct BrokenSource {
 
 using namespace std::string_view_literals;
 
+const std::string kLongTitle = "title = \"" + std::string(300, 'e') + '"';
+
 const BrokenSource kBrokenSources[]{
     {"a misspelt sky",
      {{"passmark 5", "passmark 6"}, {"title = \"Halt\"", "title = \"Halt\"\nsky = \"overcats\""}},
@@ -146,6 +148,26 @@ const BrokenSource kBrokenSources[]{
      "level001.sc: is 17 MB, and a source is a text of 16 MB at most",
      "levels/level001.sc",
      std::string(std::size_t{17} << 20, '#')},
+
+    // Titles, which the level select shows on one line of its name label.
+    {"an empty title",
+     {{"title = \"Halt\"", "title = \"\""}},
+     {},
+     "level001.toml:1: a title is the level's name in the level select, and this one shows none"},
+    {"a title of blanks",
+     {{"title = \"Halt\"", "title = \"   \""}},
+     {},
+     "level001.toml:1: a title is the level's name in the level select, and this one shows none"},
+    // A W is 1933 of the font's 2048 units to an em, and a line 2355: 17 of them at 30 high are 418.6 wide.
+    {"a title of 17 capital W",
+     {{"title = \"Halt\"", "title = \"WWWWWWWWWWWWWWWWW\""}},
+     {},
+     "level001.toml:1: the title is 419 wide in the level select, and the label there that shows it is 400 "
+     "wide: shorten it"},
+    {"a title of 300 letters",
+     {{"title = \"Halt\"", kLongTitle}},
+     {},
+     "wide in the level select, and the label there that shows it is 400 wide"},
 
     // Names that the game asks for, which the engine would only log as missing.
     {"a texture that the game shows, removed",

@@ -1,6 +1,7 @@
 #include "game/screens/level_select_screen.h"
 
 #include "base/asked_names.h"
+#include "base/level_title.h"
 #include "game/screens/play_menu_screen.h"
 #include "game/screens/screen_flow.h"
 #include "game/ui/image.h"
@@ -32,7 +33,8 @@ UiImage& addPicture(const MenuWindow& window, float centreX, std::string_view te
 
 UiLabel& addNameLabel(const MenuWindow& window)
 {
-    UiLabel& label = createLabel(u"XX YY", {956, 290, 400, 30}, kBoldFont, 0, &window.element());
+    UiLabel& label = createLabel(u"XX YY", {956, 290, kTitleLabelWidth, kTitleLabelHeight}, kTitleFont, 0,
+                                 &window.element());
     label.setAlignment(AlignH::Centre, AlignV::Top);
     return label;
 }
