@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ranges>
 
 namespace ferrovane::packer {
 
@@ -78,13 +79,15 @@ void checkPlaces(const fs::path& sources, const fs::path& root, const std::optio
 }
 
 /// "a, b, c and 4 more".
-std::string firstFew(const std::vector<std::string>& names)
+std::string firstFew(const std::vector<UnpackedEntry>& strangers)
 {
     constexpr std::size_t kShown = 5;
-    if (names.size() <= kShown)
+    std::vector<std::string> names;
+    for (const UnpackedEntry& stranger : strangers | std::views::take(kShown))
+        names.push_back(stranger.shown());
+    if (strangers.size() <= kShown)
         return fmt::format("{}", fmt::join(names, ", "));
-    return fmt::format("{} and {} more", fmt::join(names.begin(), names.begin() + kShown, ", "),
-                       names.size() - kShown);
+    return fmt::format("{} and {} more", fmt::join(names, ", "), strangers.size() - kShown);
 }
 
 /// The first source layout at the folder's top or in its levels/.
@@ -111,9 +114,16 @@ void checkReplaceable(const fs::path& root)
         return;
     if (access(root.c_str(), R_OK | X_OK) != 0)
         throw PackError({root}, fmt::format("cannot be read: {}", std::strerror(errno)));
-    const std::vector<std::string> strangers = notPackedIn(root);
+    const std::vector<UnpackedEntry> strangers = notPackedIn(root);
     if (strangers.empty())
         return;
+    if (const auto unreadable = std::ranges::find_if(
+            strangers, [](const UnpackedEntry& stranger) { return !stranger.unreadable.empty(); });
+        unreadable != strangers.end())
+        throw PackError({root},
+                        fmt::format("cannot be replaced, since '{}' in it cannot be read: {}; a data root "
+                                    "is replaced only once all in it is seen to be as a pack wrote it",
+                                    unreadable->name, unreadable->unreadable));
     if (const std::optional<fs::path> layout = sourceLayoutIn(root))
         throw PackError({root},
                         fmt::format("holds sources ('{}'), and a folder of sources is never a data "
