@@ -158,11 +158,17 @@ const BrokenSource kBrokenSources[]{
      {{"title = \"Halt\"", "title = \"   \""}},
      {},
      "level001.toml:1: a title is the level's name in the level select, and this one shows none"},
-    // A W is 1933 of the font's 2048 units to an em, and a line 2355: 17 of them at 30 high are 418.6 wide.
+    // A W is 1933 of the font's 2048 units to an em, and a line 2355: 17 of them at 30 high are 418.6 wide,
+    // and 14 at 35 high 402.2.
     {"a title of 17 capital W",
      {{"title = \"Halt\"", "title = \"WWWWWWWWWWWWWWWWW\""}},
      {},
      "level001.toml:1: the title is 419 wide in the level select, and the label there that shows it is 400 "
+     "wide: shorten it"},
+    {"a title of 14 capital W",
+     {{"title = \"Halt\"", "title = \"WWWWWWWWWWWWWW\""}},
+     {},
+     "level001.toml:1: the title is 403 wide in the loading screen, and the label there that shows it is 400 "
      "wide: shorten it"},
     {"a title of 300 letters",
      {{"title = \"Halt\"", kLongTitle}},

@@ -17,15 +17,17 @@ TEST(Titles, AreMeasuredAsTheEngineLaysThemOut)
     const engine::Font* drawn = fonts.find(kTitleFont);
     ASSERT_NE(drawn, nullptr);
     for (const std::u16string_view title : {u"Halt", u"Zwei Flüsse – Ærø", u"AVAWAY To", u"Frostholm Cross"})
-        EXPECT_EQ(TitleFont::get().widthOf(title), engine::textWidth(title, *drawn, kTitleLabelHeight))
+        EXPECT_EQ(TitleFont::get().widthOf(title, kLoadingTitle.height),
+                  engine::textWidth(title, *drawn, kLoadingTitle.height))
             << encodeUtf8(title);
 }
 
-TEST(Titles, PackWhenTheyFitTheLevelSelectWhateverTheirLength)
+TEST(Titles, PackWhenTheyFitEachLabelThatShowsThemWhateverTheirLength)
 {
-    // 16 capital W are 394 wide, and 55 small i, at 569 units an em, 398.
+    // In the loading screen's heading, 35 high, 13 capital W are 373.5 wide, and 47 small i, at 569 units an
+    // em, 397.4.
     for (const std::string& title :
-         {std::string(16, 'W'), std::string(55, 'i'), std::string("Zwei Flüsse – Ærø")}) {
+         {std::string(13, 'W'), std::string(47, 'i'), std::string("Zwei Flüsse – Ærø")}) {
         const ScratchFolder folder;
         const std::string line = "title = \"" + title + '"';
         addHaltSources(folder, {"title = \"Halt\"", line});

@@ -33,8 +33,8 @@ UiImage& addPicture(const MenuWindow& window, float centreX, std::string_view te
 
 UiLabel& addNameLabel(const MenuWindow& window)
 {
-    UiLabel& label = createLabel(u"XX YY", {956, 290, kTitleLabelWidth, kTitleLabelHeight}, kTitleFont, 0,
-                                 &window.element());
+    UiLabel& label = createLabel(u"XX YY", {956, 290, kLevelSelectTitle.width, kLevelSelectTitle.height},
+                                 kTitleFont, 0, &window.element());
     label.setAlignment(AlignH::Centre, AlignV::Top);
     return label;
 }

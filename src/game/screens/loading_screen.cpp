@@ -1,6 +1,7 @@
 #include "game/screens/loading_screen.h"
 
 #include "base/asked_names.h"
+#include "base/level_title.h"
 #include "game/app/cursor.h"
 #include "game/app/game_app.h"
 #include "game/environment/particles/affectors.h"
@@ -48,7 +49,8 @@ struct LoadingScreen::Widgets {
     explicit Widgets(GameApp& app) : window(app, u"Loading") {}
 
     MenuWindow window;
-    UiLabel& title = window.addHeading("IDR_LOADING", 18, 400);
+    UiLabel& title = window.addLabel(
+        "IDR_LOADING", {MenuWindow::kColumn, 18, kLoadingTitle.width, kLoadingTitle.height}, kTitleFont);
     UiProgressBar& bar =
         createProgressBar(u"Progress bar", {MenuWindow::kColumn, 58, 256, 53}, &window.element(),
                           {.frame = true, .percentage = true, .body = true});

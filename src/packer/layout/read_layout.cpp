@@ -114,7 +114,7 @@ Platform readPlatform(const TomlValue& item, const Layout& layout)
     return {index, readSide(item, layout, segment.path.poseAt(segment.length() / 2), -1)};
 }
 
-/// The level select shows the title on one line of its name label, and nothing else names the level there.
+/// The title is the level's name in the menus, on one line of each label that shows it.
 void checkTitle(const TomlValue& value, const std::string& title)
 {
     if (std::ranges::any_of(title, [](char c) { return static_cast<unsigned char>(c) < ' '; }))
@@ -122,11 +122,12 @@ void checkTitle(const TomlValue& value, const std::string& title)
     const std::u16string shown = decodeUtf8(title);
     if (shown.find_first_not_of(u' ') == std::u16string::npos)
         value.fail("a title is the level's name in the level select, and this one shows none: give it one");
-    if (const float width = TitleFont::get().widthOf(shown); width > kTitleLabelWidth)
-        value.fail(
-            fmt::format("the title is {:.0f} wide in the level select, and the label there that shows it "
-                        "is {:.0f} wide: shorten it",
-                        std::ceil(width), kTitleLabelWidth));
+    for (const TitleLabel& label : kTitleLabels)
+        if (const float width = TitleFont::get().widthOf(shown, label.height); width > label.width)
+            value.fail(
+                fmt::format("the title is {:.0f} wide in {}, and the label there that shows it is {:.0f} "
+                            "wide: shorten it",
+                            std::ceil(width), label.where, label.width));
 }
 
 } // namespace

@@ -61,9 +61,9 @@ const TitleFont& TitleFont::get()
     return font;
 }
 
-float TitleFont::widthOf(std::u16string_view title) const
+float TitleFont::widthOf(std::u16string_view title, float height) const
 {
-    return lineWidth(title, *this, kTitleLabelHeight);
+    return lineWidth(title, *this, height);
 }
 
 TitleFont::Glyph TitleFont::glyphOf(char32_t character) const

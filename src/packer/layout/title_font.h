@@ -17,8 +17,8 @@ public:
     /// Opened at the first call. Throws a PackError when the system has no such font.
     static const TitleFont& get();
 
-    /// In UI units, on one line of the level select's name label.
-    float widthOf(std::u16string_view title) const;
+    /// In UI units, on one line of a label of that height.
+    float widthOf(std::u16string_view title, float height) const;
 
     Glyph glyphOf(char32_t character) const;
     float advance(Glyph glyph) const;
