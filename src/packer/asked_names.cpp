@@ -9,6 +9,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -121,9 +122,15 @@ void checkTunes(const fs::path& sources)
             constexpr std::string_view kFolder = "music/";
             if (!name.starts_with(kFolder) || !name.ends_with(".ogg"))
                 continue;
-            const std::string_view number = std::string_view(name).substr(kFolder.size(), 2);
-            if (name.size() == kFolder.size() + 6 && std::isdigit(number[0]) && std::isdigit(number[1]))
-                tunes.emplace(std::stoi(std::string(number)), sound.place());
+            const std::string_view number =
+                std::string_view(name).substr(kFolder.size(), name.size() - kFolder.size() - 4);
+            if (number.empty() || !std::ranges::all_of(number, [](char c) { return std::isdigit(c) != 0; }))
+                continue;
+            if (number.size() != 2)
+                sound.fail(
+                    "the game finds its tunes by two digits, as music/01.ogg, music/02.ogg and so on: it "
+                    "would never play this one");
+            tunes.emplace(std::stoi(std::string(number)), sound.place());
         }
     }
     int next = 1;

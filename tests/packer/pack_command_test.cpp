@@ -204,6 +204,14 @@ const BrokenSource kBrokenSources[]{
      "tutorial.dat:1: this step shows the picture 'ui/tut_camera', which nothing in textures/ makes",
      "levels/tutorial.dat",
      "tutorial 0 off 600 IDR_TUT_CAMERA tut_camera\nopen level:0\nclose timeout:15\n"},
+    {"a tune numbered with one digit",
+     {},
+     {},
+     "music.toml:1: the game finds its tunes by two digits, as music/01.ogg, music/02.ogg and so on: it "
+     "would "
+     "never play this one",
+     "sounds/music.toml",
+     "[\"music/2.ogg\"]\nseconds = 0.02\npeak = 0.5\nvoices = [{ play = \"tick\" }]\n"},
     {"the first tune renamed to the fifth",
      {},
      "sounds/asked/music/01.toml",
