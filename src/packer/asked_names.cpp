@@ -5,7 +5,6 @@
 #include "base/text.h"
 #include "packer/source_files.h"
 #include "packer/toml_value.h"
-#include "packer/vehicles/wagon_file.h"
 
 #include <fmt/core.h>
 
@@ -42,6 +41,24 @@ std::string cureForSound(std::string_view name)
     return fmt::format("give a recipe in sounds/ the table [\"{}.wav\"]", resourceStem(name));
 }
 
+[[noreturn]] void refuseMissingSound(const SourcePlace& place, std::string_view key, std::string_view name)
+{
+    throw PackError(place,
+                    fmt::format("'{}' plays '{}', which no recipe makes: {}", key, name, cureForSound(name)));
+}
+
+/// Hands each line of the text file to `take` with its place.
+template <typename Take>
+void forEachLine(const fs::path& file, Take take)
+{
+    const std::string text = readText(file);
+    SourcePlace place{file};
+    for (const std::string_view line : splitLines(text)) {
+        ++place.line;
+        take(line, place);
+    }
+}
+
 void checkGameNames(const fs::path& sources, const DataRoot& root)
 {
     for (const std::string_view texture : kAskedTextures)
@@ -57,36 +74,34 @@ void checkGameNames(const fs::path& sources, const DataRoot& root)
                                                               sound, cureForSound(sound)));
 }
 
+/// A wagon's file names each of its sounds on a line of its own: the key, a blank, and the name.
 void checkWagonSounds(const fs::path& sources, const DataRoot& root)
 {
     for (const fs::path& file : listFiles(sources / "wagons", ".cfg"))
-        for (const WagonSound& sound : readWagonFile(file).sounds)
-            if (!holdsSound(root, sound.name))
-                throw PackError(sound.place, fmt::format("'{}' plays '{}', which no recipe makes: {}",
-                                                         sound.key, sound.name, cureForSound(sound.name)));
+        forEachLine(file, [&root](std::string_view line, const SourcePlace& place) {
+            const std::size_t blank = line.find(' ');
+            if (line.starts_with("snd_") && blank != std::string_view::npos &&
+                !holdsSound(root, line.substr(blank + 1)))
+                refuseMissingSound(place, line.substr(0, blank), line.substr(blank + 1));
+        });
 }
 
 /// A preset's keys name textures with "tex_" and sounds with "snd_" after the widget's name.
 void checkPresets(const fs::path& sources, const DataRoot& root)
 {
-    for (const fs::path& file : listFiles(sources / "uipresets", ".cfg")) {
-        const std::string text = readText(file);
-        SourcePlace place{file};
-        for (const std::string_view line : splitLines(text)) {
-            ++place.line;
+    for (const fs::path& file : listFiles(sources / "uipresets", ".cfg"))
+        forEachLine(file, [&root](std::string_view line, const SourcePlace& place) {
             const std::size_t equals = line.find('=');
             if (line.starts_with('#') || equals == std::string_view::npos)
-                continue;
+                return;
             const std::string_view key = line.substr(0, equals);
             const std::string_view value = line.substr(equals + 1);
             const std::string_view setting = key.substr(key.find('.') + 1);
             if (setting.starts_with("tex_") && !holdsTexture(root, value))
                 refuseMissingTexture(place, fmt::format("'{}' shows", key), value);
             if (setting.starts_with("snd_") && !holdsSound(root, value))
-                throw PackError(place, fmt::format("'{}' plays '{}', which no recipe makes: {}", key, value,
-                                                   cureForSound(value)));
-        }
-    }
+                refuseMissingSound(place, key, value);
+        });
 }
 
 /// A tutorial step shows the picture "ui/" + the last word of its first line, unless that is "none".
@@ -95,18 +110,15 @@ void checkTutorialPictures(const fs::path& sources, const DataRoot& root)
     const fs::path file = sources / "levels" / "tutorial.dat";
     if (!fs::exists(file))
         return;
-    const std::string text = readText(file);
-    SourcePlace place{file};
     constexpr std::size_t kPictureWord = 5;
-    for (const std::string_view line : splitLines(text)) {
-        ++place.line;
+    forEachLine(file, [&root](std::string_view line, const SourcePlace& place) {
         const std::vector<std::string_view> words = splitTokens(" \t", line);
         if (words.size() <= kPictureWord || words[0] != "tutorial" || words[kPictureWord] == "none")
-            continue;
+            return;
         const std::string picture = "ui/" + std::string(words[kPictureWord]);
         if (!holdsTexture(root, picture))
             refuseMissingTexture(place, "this step shows the picture", picture);
-    }
+    });
 }
 
 /// The game plays music/01.ogg, 02.ogg and so on up to the first that is missing.

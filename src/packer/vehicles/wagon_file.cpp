@@ -44,9 +44,7 @@ WagonFile readWagonFile(const std::filesystem::path& file)
             throw PackError(place, "expected a key, a blank and a value");
         if (std::ranges::count(kNumberKeys, key) > 0)
             numbers[key] = readNumber(line.substr(key.size() + 1), place);
-        else if (std::ranges::count(kSoundKeys, key) > 0)
-            wagon.sounds.push_back({std::string(key), std::string(line.substr(key.size() + 1)), place});
-        else
+        else if (std::ranges::count(kSoundKeys, key) == 0)
             throw PackError(place, fmt::format("unknown key '{}'", key));
     }
     wagon.ahead = numbers["d1"];
