@@ -28,4 +28,14 @@ bool staysInsideFolder(std::string_view name)
     return std::ranges::count(splitTokens(kSeparators, name), "..") == 0;
 }
 
+std::string resourceStem(std::string_view name)
+{
+    const std::string_view file = baseName(name);
+    if (const std::size_t dot = file.rfind('.'); dot != std::string_view::npos)
+        name.remove_suffix(file.size() - dot);
+    std::string stem(name);
+    std::ranges::replace(stem, '\\', '/');
+    return stem;
+}
+
 } // namespace ferrovane

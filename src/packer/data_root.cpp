@@ -45,6 +45,11 @@ void DataRoot::writeTexture(std::string_view name, const Picture& picture) const
     write("textures/" + std::string(name) + ".png", encodePng(picture));
 }
 
+bool DataRoot::holds(std::string_view name) const
+{
+    return std::filesystem::is_regular_file(folder_ / name);
+}
+
 std::filesystem::path DataRoot::prepare(std::string_view name) const
 {
     std::filesystem::path path = folder_ / name;

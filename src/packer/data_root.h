@@ -28,6 +28,9 @@ public:
     /// The texture that the game calls by this name ("ui/logo"), as textures/NAME.png.
     void writeTexture(std::string_view name, const Picture& picture) const;
 
+    /// Whether a file of that name has been written.
+    bool holds(std::string_view name) const;
+
     /// The path of a file, with its folder made: for a library that opens files itself.
     std::filesystem::path prepare(std::string_view name) const;
     /// Throws the PackError of a file that could not be written, for the reason given (which may be empty).

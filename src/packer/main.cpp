@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -41,6 +42,13 @@ try {
     const auto summary = ferrovane::packer::pack(sources, root, userFolder);
     std::cout << summary.text();
     return 0;
+} catch (const std::filesystem::filesystem_error& error) {
+    // The library's own words name the call that failed; the author needs the file and the reason.
+    if (error.path1().empty())
+        std::cerr << error.what() << '\n';
+    else
+        std::cerr << error.path1().string() << ": " << error.code().message() << '\n';
+    return 1;
 } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';
     return 1;

@@ -1,6 +1,7 @@
 #include "packer/pack.h"
 
 #include "base/user_folder_lock.h"
+#include "packer/asked_names.h"
 #include "packer/author_settings.h"
 #include "packer/folder_replacement.h"
 #include "packer/layout/levels.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ranges>
 
 namespace ferrovane::packer {
 
@@ -90,13 +92,15 @@ std::optional<UserFolderLock> holdUserFolder(const std::optional<fs::path>& user
 }
 
 /// "a, b, c and 4 more".
-std::string firstFew(const std::vector<std::string>& names)
+std::string firstFew(const std::vector<UnpackedEntry>& strangers)
 {
     constexpr std::size_t kShown = 5;
-    if (names.size() <= kShown)
+    std::vector<std::string> names;
+    for (const UnpackedEntry& stranger : strangers | std::views::take(kShown))
+        names.push_back(stranger.shown());
+    if (strangers.size() <= kShown)
         return fmt::format("{}", fmt::join(names, ", "));
-    return fmt::format("{} and {} more", fmt::join(names.begin(), names.begin() + kShown, ", "),
-                       names.size() - kShown);
+    return fmt::format("{} and {} more", fmt::join(names, ", "), strangers.size() - kShown);
 }
 
 /// The first source layout at the folder's top or in its levels/.
@@ -123,9 +127,16 @@ void checkReplaceable(const fs::path& root)
         return;
     if (access(root.c_str(), R_OK | X_OK) != 0)
         throw PackError({root}, fmt::format("cannot be read: {}", std::strerror(errno)));
-    const std::vector<std::string> strangers = notPackedIn(root);
+    const std::vector<UnpackedEntry> strangers = notPackedIn(root);
     if (strangers.empty())
         return;
+    if (const auto unreadable = std::ranges::find_if(
+            strangers, [](const UnpackedEntry& stranger) { return !stranger.unreadable.empty(); });
+        unreadable != strangers.end())
+        throw PackError({root},
+                        fmt::format("cannot be replaced, since '{}' in it cannot be read: {}; a data root "
+                                    "is replaced only once all in it is seen to be as a pack wrote it",
+                                    unreadable->name, unreadable->unreadable));
     if (const std::optional<fs::path> layout = sourceLayoutIn(root))
         throw PackError({root},
                         fmt::format("holds sources ('{}'), and a folder of sources is never a data "
@@ -160,6 +171,7 @@ void packInto(const fs::path& sources, const DataRoot& root)
     packKeyScript(sources, root);
     packTextures(sources, root);
     packLevels(sources, root);
+    checkAskedNames(sources, root);
 }
 
 PackSummary pack(const fs::path& sources, const fs::path& dataRoot, const std::optional<fs::path>& userFolder)

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -108,20 +110,31 @@ bool canBeListed(const fs::path& folder)
     return access(folder.c_str(), R_OK | X_OK) == 0;
 }
 
+/// Why a packed file or folder cannot be read.
+std::string whyUnreadable(const fs::directory_entry& entry)
+{
+    if (!entry.is_directory() && !fs::is_regular_file(entry.symlink_status()))
+        return "it is no plain file";
+    if (access(entry.path().c_str(), entry.is_directory() ? R_OK | X_OK : R_OK) != 0)
+        return std::strerror(errno);
+    return "it could not be read to its end";
+}
+
 /// How an entry that the record names differs from what was packed there: nothing when it does not, an empty
-/// text when it is of another kind, as its shown name says.
-std::optional<std::string> changeOf(const fs::directory_entry& entry, std::string_view recorded)
+/// note when it is of another kind, as its shown name says.
+std::optional<UnpackedEntry> changeOf(const fs::directory_entry& entry, std::string_view recorded)
 {
     const fs::file_status status = entry.symlink_status();
     if (fs::is_symlink(status) || fs::is_directory(status) != (recorded == kFolder))
-        return std::string();
+        return UnpackedEntry{};
+    const auto unreadable = [&entry] { return UnpackedEntry{{}, " (cannot be read)", whyUnreadable(entry)}; };
     if (fs::is_directory(status))
-        return canBeListed(entry.path()) ? std::nullopt : std::optional<std::string>(" (cannot be read)");
+        return canBeListed(entry.path()) ? std::nullopt : std::optional(unreadable());
     const std::optional<std::string> now = describe(entry);
     if (!now)
-        return " (cannot be read)";
+        return unreadable();
     if (*now != recorded)
-        return " (changed since it was packed)";
+        return UnpackedEntry{{}, " (changed since it was packed)"};
     return std::nullopt;
 }
 
@@ -152,14 +165,17 @@ bool holdsPackRecord(const fs::path& folder)
     return readRecord(folder).has_value();
 }
 
-std::vector<std::string> notPackedIn(const fs::path& folder)
+std::vector<UnpackedEntry> notPackedIn(const fs::path& folder)
 {
-    std::vector<std::string> strangers;
+    std::vector<UnpackedEntry> strangers;
+    const auto byName = [](const UnpackedEntry& one, const UnpackedEntry& other) {
+        return one.name < other.name;
+    };
     const auto record = readRecord(folder);
     if (!record) {
         for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-            strangers.push_back(shownName(entry, entry.path().filename()));
-        std::ranges::sort(strangers);
+            strangers.push_back({shownName(entry, entry.path().filename())});
+        std::ranges::sort(strangers, byName);
         return strangers;
     }
 
@@ -169,14 +185,15 @@ std::vector<std::string> notPackedIn(const fs::path& folder)
         if (name == kPackRecordName)
             continue;
         const auto recorded = record->find(recordedName(name));
-        const std::optional<std::string> change =
-            recorded == record->end() ? std::string() : changeOf(*entry, recorded->second);
+        std::optional<UnpackedEntry> change =
+            recorded == record->end() ? UnpackedEntry{} : changeOf(*entry, recorded->second);
         if (!change)
             continue;
-        strangers.push_back(shownName(*entry, name) + *change);
+        change->name = shownName(*entry, name);
+        strangers.push_back(std::move(*change));
         entry.disable_recursion_pending();
     }
-    std::ranges::sort(strangers);
+    std::ranges::sort(strangers, byName);
     return strangers;
 }
 

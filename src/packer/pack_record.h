@@ -18,9 +18,21 @@ void writePackRecord(const std::filesystem::path& root);
 /// Whether the folder holds a record that a pack wrote.
 bool holdsPackRecord(const std::filesystem::path& folder);
 
-/// What in and below the folder is not as its record lists it, in the order of the names, as an author reads
-/// them: "notes.txt", "drafts/" for a whole folder, "level001.sc (changed since it was packed)". Without a
-/// record, that is every entry at the folder's top.
-std::vector<std::string> notPackedIn(const std::filesystem::path& folder);
+/// An entry in or below a data root that is not as the record lists it.
+struct UnpackedEntry {
+    /// As an author reads it: "notes.txt", "drafts/" for a whole folder, "intro (a link)".
+    std::string name;
+    /// How it differs from what was packed there: " (changed since it was packed)"; empty when the pack
+    /// wrote nothing of that kind there.
+    std::string note;
+    /// Why an entry that the record lists cannot be read, when that is what is wrong with it.
+    std::string unreadable;
+
+    std::string shown() const { return name + note; }
+};
+
+/// What in and below the folder is not as its record lists it, in the order of the names. Without a record,
+/// that is every entry at the folder's top.
+std::vector<UnpackedEntry> notPackedIn(const std::filesystem::path& folder);
 
 } // namespace ferrovane::packer

@@ -3,6 +3,7 @@
 #include "base/text.h"
 
 #include <fmt/core.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -72,11 +73,22 @@ std::vector<std::string_view> splitLines(std::string_view text)
 std::vector<fs::path> listFiles(const fs::path& folder, std::string_view extension)
 {
     std::vector<fs::path> files;
-    if (!fs::is_directory(folder))
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
         return files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file() && (extension.empty() || entry.path().extension() == extension))
-            files.push_back(entry.path());
+    // A folder that cannot be read is named, rather than the one above it where the walk stood.
+    fs::path entered = folder;
+    for (auto entry = fs::recursive_directory_iterator(folder, error);
+         !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
+        if (entry->is_directory(error))
+            entered = entry->path();
+        else if (entry->is_regular_file(error) &&
+                 (extension.empty() || entry->path().extension() == extension))
+            files.push_back(entry->path());
+    }
+    if (error)
+        throw PackError({access(entered.c_str(), R_OK | X_OK) == 0 ? folder : entered},
+                        fmt::format("cannot be read: {}", error.message()));
     std::ranges::sort(files);
     return files;
 }

@@ -21,6 +21,41 @@ struct TomlValue::Node {
     }
 };
 
+namespace {
+
+/// The line without the blanks round it.
+std::string_view trimmed(std::string_view line)
+{
+    const std::size_t start = line.find_first_not_of(" \t");
+    return start == std::string_view::npos ? ""
+                                           : line.substr(start, line.find_last_not_of(" \t") - start + 1);
+}
+
+/// The library garbles a quoted key in its message on a table or key given twice, so that message is written
+/// anew from the line itself.
+std::string describe(const toml::parse_error& error, std::string_view text)
+{
+    const std::string description(error.description());
+    const std::vector<std::string_view> lines = splitLines(text);
+    const std::size_t line = error.source().begin.line;
+    if (description.find("cannot redefine existing") == std::string::npos || line < 1 || line > lines.size())
+        return description;
+    const std::string_view written = trimmed(lines[line - 1]);
+    if (!written.starts_with('['))
+        return fmt::format("'{}' is already given above in its table: a key is given once",
+                           trimmed(written.substr(0, written.find('='))));
+    const std::string_view header = written.substr(0, written.rfind(']') + 1);
+    const auto first = std::ranges::find_if(
+        lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(line) - 1,
+        [header](std::string_view earlier) { return trimmed(earlier).starts_with(header); });
+    if (first == lines.begin() + static_cast<std::ptrdiff_t>(line) - 1)
+        return fmt::format("the table {} is already defined above: a table is written once", header);
+    return fmt::format("the table {} already stands at line {}: a table is written once", header,
+                       first - lines.begin() + 1);
+}
+
+} // namespace
+
 TomlValue TomlValue::load(const std::filesystem::path& file)
 {
     return parse(readText(file), file);
@@ -32,7 +67,7 @@ TomlValue TomlValue::parse(std::string_view text, const std::filesystem::path& f
         const auto document = std::make_shared<const toml::table>(toml::parse(text, file.string()));
         return {std::make_shared<const Node>(Node{document, *document}), {}};
     } catch (const toml::parse_error& error) {
-        throw PackError({file, static_cast<int>(error.source().begin.line)}, error.description());
+        throw PackError({file, static_cast<int>(error.source().begin.line)}, describe(error, text));
     }
 }
 

@@ -272,6 +272,38 @@ TEST(PackCommand, NamesTheDataRootAndTheReasonWhenAFolderOnItsWayCannotBeWritten
     }
 }
 
+TEST(PackCommand, SaysWhatItCannotReadAndWhy)
+{
+    const struct {
+        std::string unreadable;
+        std::string named;
+        std::string reason;
+    } refusals[]{
+        {"sources/sounds", "sources/sounds", "cannot be read: Permission denied"},
+        {"sources/textures/ui", "sources/textures/ui", "cannot be read: Permission denied"},
+        {"root/keys.sc", "root",
+         "cannot be replaced, since 'keys.sc' in it cannot be read: Permission denied; "},
+        {"root/textures/ui", "root",
+         "cannot be replaced, since 'textures/ui/' in it cannot be read: Permission denied; "},
+    };
+    for (const auto& [unreadable, named, reason] : refusals) {
+        const ScratchFolder folder;
+        addCommandSources(folder);
+        packedOnce(folder);
+        const fs::path scratch = folder.sources().parent_path();
+        const Author author(scratch);
+        const auto before = contentsOf(folder.output());
+        fs::permissions(scratch / unreadable, fs::perms::all, fs::perm_options::remove);
+
+        const test::Outcome outcome = packCommand(folder.sources(), folder.output(), {}, author.command());
+        fs::permissions(scratch / unreadable, fs::perms::owner_all, fs::perm_options::add);
+        EXPECT_EQ(outcome.status, 1) << unreadable;
+        EXPECT_THAT(outcome.log, testing::StartsWith((scratch / named).string() + ": " + reason))
+            << unreadable;
+        EXPECT_TRUE(contentsOf(folder.output()) == before) << unreadable;
+    }
+}
+
 TEST(PackCommand, OpensTheLevelsOnlyOnceTheNewDataRootIsInPlace)
 {
     if (geteuid() != 0)

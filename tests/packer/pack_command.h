@@ -1,17 +1,37 @@
 #pragma once
 
+#include "base/asked_names.h"
 #include "packer/halt_level.h"
 #include "support/program.h"
+
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <map>
 
 namespace ferrovane::packer {
 
+/// A dot for each texture that the game asks for, and a click for each of its sounds, each in a recipe file
+/// of its own: sounds/asked/NAME.toml.
+inline void addWhatTheGameAsksFor(const ScratchFolder& folder)
+{
+    for (const std::string_view texture : kAskedTextures)
+        folder.addSource(fmt::format("textures/{}.svg", texture),
+                         "<svg xmlns='http://www.w3.org/2000/svg' width='2' height='2'><rect width='2' "
+                         "height='2' fill='white'/></svg>");
+    folder.addSource("sounds/instruments.toml", "tick = { partials = [[1, 1]], ring = 0.01 }\n");
+    for (const std::string_view sound : kAskedSounds)
+        folder.addSource(fmt::format("sounds/asked/{}.toml", sound),
+                         fmt::format("[\"{}.{}\"]\nseconds = 0.02\npeak = 0.5\nvoices = [{{ play = "
+                                     "\"tick\", notes = \"A5\" }}]\n",
+                                     sound, sound.starts_with("music/") ? "ogg" : "wav"));
+}
+
 /// The halt as the training level and as level001, with all else that the packer's command needs: the key
-/// script, a list of pictures, and models of the vehicles.
+/// script, a list of pictures, models of the vehicles, and what the game asks for by name.
 inline void addCommandSources(const ScratchFolder& folder, Edit edit = {})
 {
+    addWhatTheGameAsksFor(folder);
     addHaltSources(folder, edit);
     folder.addSource("levels/training.toml", kLayout);
     folder.addSource("levels/training.dat", kDefinition);

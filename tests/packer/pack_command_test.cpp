@@ -60,6 +60,8 @@ struct BrokenSource {
 
 using namespace std::string_view_literals;
 
+const std::string kLongTitle = "title = \"" + std::string(300, 'e') + '"';
+
 const BrokenSource kBrokenSources[]{
     {"a misspelt sky",
      {{"passmark 5", "passmark 6"}, {"title = \"Halt\"", "title = \"Halt\"\nsky = \"overcats\""}},
@@ -274,6 +276,77 @@ const BrokenSource kBrokenSources[]{
      "level001.sc: is 17 MB, and a source is a text of 16 MB at most",
      "levels/level001.sc",
      std::string(std::size_t{17} << 20, '#')},
+
+    // Titles, which the level select shows on one line of its name label.
+    {"an empty title",
+     {{"title = \"Halt\"", "title = \"\""}},
+     {},
+     "level001.toml:1: a title is the level's name in the level select, and this one shows none"},
+    {"a title of blanks",
+     {{"title = \"Halt\"", "title = \"   \""}},
+     {},
+     "level001.toml:1: a title is the level's name in the level select, and this one shows none"},
+    // A W is 1933 of the font's 2048 units to an em, and a line 2355: 17 of them at 30 high are 418.6 wide,
+    // and 14 at 35 high 402.2.
+    {"a title of 17 capital W",
+     {{"title = \"Halt\"", "title = \"WWWWWWWWWWWWWWWWW\""}},
+     {},
+     "level001.toml:1: the title is 419 wide in the level select, and the label there that shows it is 400 "
+     "wide: shorten it"},
+    {"a title of 14 capital W",
+     {{"title = \"Halt\"", "title = \"WWWWWWWWWWWWWW\""}},
+     {},
+     "level001.toml:1: the title is 403 wide in the loading screen, and the label there that shows it is 400 "
+     "wide: shorten it"},
+    {"a title of 300 letters",
+     {{"title = \"Halt\"", kLongTitle}},
+     {},
+     "wide in the level select, and the label there that shows it is 400 wide"},
+
+    // Names that the game asks for, which the engine would only log as missing.
+    {"a texture that the game shows, removed",
+     {},
+     "textures/ui/logo.svg",
+     "textures: the game shows the texture 'ui/logo', and nothing here makes it"},
+    {"a sound that the game plays for a group, renamed",
+     {},
+     "sounds/asked/groups/train_sound.toml",
+     "sounds: the game plays the sound 'groups/train_sound', and no recipe makes it",
+     "sounds/asked/groups/train_sounds.toml",
+     "[\"groups/train_sounds.wav\"]\nseconds = 0.02\npeak = 0.5\nvoices = [{ play = \"tick\" }]\n"},
+    {"a horn that no recipe makes",
+     {},
+     {},
+     "wagons/us/a.cfg:6: 'snd_horn' plays 'trains/steam_hoot', which no recipe makes",
+     "wagons/us/a.cfg",
+     "d1 250\nd2 700\nd3 950\nfw_speed 50\nbw_speed 30\nsnd_horn trains/steam_hoot\n"},
+    {"a preset's texture that nothing makes",
+     {},
+     {},
+     "tutorial.cfg:1: 'button.tex_body' shows 'ui/base/dialog_btn', which nothing in textures/ makes",
+     "uipresets/tutorial.cfg",
+     "button.tex_body=ui/base/dialog_btn\n"},
+    {"a tutorial step's picture that nothing makes",
+     {},
+     {},
+     "tutorial.dat:1: this step shows the picture 'ui/tut_camera', which nothing in textures/ makes",
+     "levels/tutorial.dat",
+     "tutorial 0 off 600 IDR_TUT_CAMERA tut_camera\nopen level:0\nclose timeout:15\n"},
+    {"a tune numbered with one digit",
+     {},
+     {},
+     "music.toml:1: the game finds its tunes by two digits, as music/01.ogg, music/02.ogg and so on: it "
+     "would "
+     "never play this one",
+     "sounds/music.toml",
+     "[\"music/2.ogg\"]\nseconds = 0.02\npeak = 0.5\nvoices = [{ play = \"tick\" }]\n"},
+    {"the first tune renamed to the fifth",
+     {},
+     "sounds/asked/music/01.toml",
+     "music.toml:1: the game plays music/01.ogg, music/02.ogg and so on up to the first that is missing, and "
+     "there is no music/01.ogg: it would never play this one",
+     "sounds/music.toml",
+     "[\"music/05.ogg\"]\nseconds = 0.02\npeak = 0.5\nvoices = [{ play = \"tick\" }]\n"},
 };
 
 TEST(PackCommand, ThatFailsLeavesTheDataRootByteForByteAsItWas)

@@ -51,6 +51,13 @@ TEST(TomlValue, RefusesAFaultWithFileLineAndReason)
         {"a = 1", [](Table t) { t["b"]; }, "yard.toml:2: 'b' is missing"},
         {"lenght = 1", [](Table t) { t.allowKeys({"length"}); }, "yard.toml:3: unknown key 'lenght'"},
         {"a = = 1", [](Table) {}, "yard.toml:3: "},
+        {"['x/y.wav']\na = 1\n['x/y.wav'] # again", [](Table) {},
+         "yard.toml:5: the table ['x/y.wav'] already stands at line 3: a table is written once"},
+        {"[[\"m.ogg\".voices]]\n[\"m.ogg\"]\n[\"m.ogg\"]", [](Table) {},
+         "yard.toml:5: the table [\"m.ogg\"] already stands at line 4"},
+        {"[a.b]\n[a]\nb = 1", [](Table) {}, "yard.toml:5: 'b' is already given above in its table"},
+        {"\"q r\" = 1\n \"q r\" = 2", [](Table) {},
+         "yard.toml:4: '\"q r\"' is already given above in its table"},
     };
     for (const auto& fault : faults) {
         const auto read = [&] {

@@ -499,14 +499,4 @@ std::optional<std::string> readWholeFile(const fs::path& path)
     return bytes;
 }
 
-std::string resourceStem(std::string_view name)
-{
-    const std::string_view file = baseName(name);
-    if (const std::size_t dot = file.rfind('.'); dot != std::string_view::npos)
-        name.remove_suffix(file.size() - dot);
-    std::string stem(name);
-    std::ranges::replace(stem, '\\', '/');
-    return stem;
-}
-
 } // namespace ferrovane::engine

@@ -67,7 +67,4 @@ private:
 /// All the bytes of a file anywhere; nothing when it cannot be read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 
-/// The file name of a texture or a sound, without its folder and extension: "a/b" for "a\b.dds".
-std::string resourceStem(std::string_view name);
-
 } // namespace ferrovane::engine

@@ -1,5 +1,6 @@
 #include "engine/services/textures.h"
 
+#include "base/path.h"
 #include "engine/services/files.h"
 #include "engine/services/log.h"
 

@@ -1,5 +1,6 @@
 #include "game/app/tutorial_window.h"
 
+#include "base/asked_names.h"
 #include "game/app/background_ui.h"
 #include "game/app/tutorial_script.h"
 #include "game/core/ui_strings.h"
@@ -57,11 +58,11 @@ void TutorialWindow::build()
     spot_ = addButton("IDR_TUT_SPOT", 89);
     skip_ = addButton("IDR_TUT_SKIP", 170);
     skipAll_ = &createCheckbox(text("IDR_TUT_SKIPALL"), {340, 249, 420, 28}, window_, kPreset);
-    picture_ = &createImage(u"", {50, 90, 268, 202}, window_, "ui/logo");
+    picture_ = &createImage(u"", {50, 90, 268, 202}, window_, askedTexture("ui/logo"));
     headline_ = &createLabel(u"", {50, 318, 584, 260}, kPlainFont, 32, window_);
     body_ = &createLabel(u"", {50, 359, 600, 260}, kPlainFont, 28, window_);
     body_->setTextColour(kInk);
-    createImage(u"", {50, 352, 600, 4}, window_, "ui/base/eb_cursor").setColour(kInk);
+    createImage(u"", {50, 352, 600, 4}, window_, askedTexture("ui/base/eb_cursor")).setColour(kInk);
 }
 
 void TutorialWindow::showWellDone(const TutorialStep& step)

@@ -1,5 +1,6 @@
 #include "game/environment/precipitation.h"
 
+#include "base/asked_names.h"
 #include "game/environment/particles/weather_emitter.h"
 
 #include <utility>
@@ -24,15 +25,17 @@ WeatherEmitter& createShower(int maxParticles, float excessMass, std::string_vie
 
 WeatherEmitter& createRain(int maxParticles)
 {
-    WeatherEmitter& rain = createShower(maxParticles, WeatherEmitter::kRainExcessMass, "ptcl/rain1");
+    WeatherEmitter& rain =
+        createShower(maxParticles, WeatherEmitter::kRainExcessMass, askedTexture("ptcl/rain1"));
     rain.setStreakMode(true);
-    rain.params.streakTexture = "ptcl/rain2";
+    rain.params.streakTexture = askedTexture("ptcl/rain2");
     return rain;
 }
 
 WeatherEmitter& createSnow(int maxParticles, const RotationAffector& rotation)
 {
-    WeatherEmitter& snow = createShower(maxParticles, WeatherEmitter::kSnowExcessMass, "ptcl/snow");
+    WeatherEmitter& snow =
+        createShower(maxParticles, WeatherEmitter::kSnowExcessMass, askedTexture("ptcl/snow"));
     snow.addAffector(rotation);
     snow.params.rotationSpeed = {0, kPi};
     return snow;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/asked_names.h"
 #include "game/environment/weather.h"
 #include "host/sound.h"
 
@@ -39,8 +40,8 @@ private:
     unsigned rainSpell_ = 0;
     unsigned snowSpell_ = 0;
     RotationAffector* snowRotation_ = nullptr;
-    std::array<RainSound, 2> sounds_{
-        {{"ambient/rain_heavy", WeatherKind::RainWithFog}, {"ambient/rain_light", WeatherKind::Rain}}};
+    std::array<RainSound, 2> sounds_{{{askedSound("ambient/rain_heavy"), WeatherKind::RainWithFog},
+                                      {askedSound("ambient/rain_light"), WeatherKind::Rain}}};
 };
 
 } // namespace ferrovane

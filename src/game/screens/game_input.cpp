@@ -1,5 +1,6 @@
 #include "game/screens/game_input.h"
 
+#include "base/asked_names.h"
 #include "game/app/cursor.h"
 #include "game/app/observer_camera.h"
 #include "game/railway/track/rail_network.h"
@@ -18,24 +19,26 @@ constexpr double kLongestMiddleClick = 0.3;
 constexpr float kCursorSeconds = 0.15f;
 constexpr float kToolCursorPixels = 64;
 
-void showToolCursor(std::string_view name, CursorAnchor anchor = CursorAnchor::TopLeft)
+void showToolCursor(std::string_view picture, CursorAnchor anchor = CursorAnchor::TopLeft)
 {
-    hostEngine().pointer().setCursor("ui/cursors/" + std::string(name), kToolCursorPixels, kToolCursorPixels,
-                                     anchor, false);
+    hostEngine().pointer().setCursor(picture, kToolCursorPixels, kToolCursorPixels, anchor, false);
 }
 
 /// Empty when there is nothing to click.
 std::string_view cursorNameOf(const Picked& picked)
 {
     if (picked.train)
-        return picked.train->isLocked() ? "train_locked" : "train";
+        return picked.train->isLocked() ? askedTexture("ui/cursors/train_locked")
+                                        : askedTexture("ui/cursors/train");
     if (picked.points)
-        return picked.points->isOccupied() ? "junction_oc" : "junction";
+        return picked.points->isOccupied() ? askedTexture("ui/cursors/junction_oc")
+                                           : askedTexture("ui/cursors/junction");
     if (!picked.semaphore)
         return {};
     if (picked.semaphore->wasPassed())
-        return "semaphore_locked";
-    return picked.semaphore->isOpen() ? "semaphore_green" : "semaphore_red";
+        return askedTexture("ui/cursors/semaphore_locked");
+    return picked.semaphore->isOpen() ? askedTexture("ui/cursors/semaphore_green")
+                                      : askedTexture("ui/cursors/semaphore_red");
 }
 
 } // namespace
@@ -106,9 +109,9 @@ void GameInput::updateCursor(float dt)
 
     const Picked picked = pickUnderMouse();
     if (picked.hasView && camera_.isPanning())
-        showToolCursor("move", CursorAnchor::Centre);
+        showToolCursor(askedTexture("ui/cursors/move"), CursorAnchor::Centre);
     else if (picked.hasView && camera_.isRotating())
-        showToolCursor("rot", CursorAnchor::Centre);
+        showToolCursor(askedTexture("ui/cursors/rot"), CursorAnchor::Centre);
     else if (const std::string_view name = cursorNameOf(picked); !name.empty() && !hud_.map().isShown())
         showToolCursor(name);
     else

@@ -1,5 +1,6 @@
 #include "game/screens/hud.h"
 
+#include "base/asked_names.h"
 #include "base/format.h"
 #include "game/app/game_app.h"
 #include "game/railway/level/level_rules.h"
@@ -62,9 +63,9 @@ std::u16string formatClock(double time)
 } // namespace
 
 struct Hud::Widgets {
-    UiElement& scorePanel = createPanel(kScorePanel, "ui/hud_score");
-    UiElement& clockPanel = createPanel(kClockPanel, "ui/hud_time");
-    UiElement& tablePanel = createPanel(kTablePanel, "ui/hud_traintable");
+    UiElement& scorePanel = createPanel(kScorePanel, askedTexture("ui/hud_score"));
+    UiElement& clockPanel = createPanel(kClockPanel, askedTexture("ui/hud_time"));
+    UiElement& tablePanel = createPanel(kTablePanel, askedTexture("ui/hud_traintable"));
     // The first texts stand until a level sets its own.
     UiLabel& score = addLabel(scorePanel, u"5600", {0, 0, 256, 128}, kScoreFontSize, kScoreColour,
                               AlignH::Centre, AlignV::Middle);

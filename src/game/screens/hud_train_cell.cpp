@@ -1,5 +1,6 @@
 #include "game/screens/hud_train_cell.h"
 
+#include "base/asked_names.h"
 #include "base/format.h"
 #include "game/app/background_ui.h"
 #include "game/railway/level/level_rules.h"
@@ -12,8 +13,8 @@
 namespace ferrovane {
 namespace {
 
-constexpr std::string_view kPlainBackground = "ui/hud_cell_bkg";
-constexpr std::string_view kSelectedBackground = "ui/hud_cell_track_bkg";
+constexpr std::string_view kPlainBackground = askedTexture("ui/hud_cell_bkg");
+constexpr std::string_view kSelectedBackground = askedTexture("ui/hud_cell_track_bkg");
 constexpr UiRect kMarkerRect{0, 0, 30, 30};
 constexpr float kLitSeconds = 1;
 constexpr float kDarkSeconds = 0.3f;
@@ -33,10 +34,10 @@ constexpr UiRect cellAt(Vec2 corner)
 HudTrainCell::HudTrainCell(Train& train, UiElement& panel, Vec2 corner, const OverviewMap& map,
                            std::string_view wagonset)
     : train_(train), map_(map), backgroundImage_(createImage(u"", cellAt(corner), &panel, kPlainBackground)),
-      mapMarker_(createImage(u"", kMarkerRect, &map.window(), "ui/map_train")),
-      typeImage_(createImage(u"", cellAt(corner), &panel, "ui/hud_cell_type")),
-      stationImage_(createImage(u"", cellAt(corner), &panel, "ui/hud_cell_station")),
-      stateImage_(createImage(u"", cellAt(corner), &panel, "ui/hud_cell_state")),
+      mapMarker_(createImage(u"", kMarkerRect, &map.window(), askedTexture("ui/map_train"))),
+      typeImage_(createImage(u"", cellAt(corner), &panel, askedTexture("ui/hud_cell_type"))),
+      stationImage_(createImage(u"", cellAt(corner), &panel, askedTexture("ui/hud_cell_station"))),
+      stateImage_(createImage(u"", cellAt(corner), &panel, askedTexture("ui/hud_cell_state"))),
       countdownLabel_(createLabel(u"00", cellAt(corner), kBoldFont, 30, &panel))
 {
     typeImage_.setImageTexture("ui/train icons/" +

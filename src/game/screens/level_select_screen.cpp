@@ -1,5 +1,7 @@
 #include "game/screens/level_select_screen.h"
 
+#include "base/asked_names.h"
+#include "base/level_title.h"
 #include "game/screens/play_menu_screen.h"
 #include "game/screens/screen_flow.h"
 #include "game/ui/image.h"
@@ -31,7 +33,8 @@ UiImage& addPicture(const MenuWindow& window, float centreX, std::string_view te
 
 UiLabel& addNameLabel(const MenuWindow& window)
 {
-    UiLabel& label = createLabel(u"XX YY", {956, 290, 400, 30}, kBoldFont, 0, &window.element());
+    UiLabel& label = createLabel(u"XX YY", {956, 290, kLevelSelectTitle.width, kLevelSelectTitle.height},
+                                 kTitleFont, 0, &window.element());
     label.setAlignment(AlignH::Centre, AlignV::Top);
     return label;
 }
@@ -40,14 +43,14 @@ UiButton& addArrow(const MenuWindow& window, float x, std::string_view texture)
 {
     UiButton& arrow = createButton(u"Arrow", {x, 290, 45, 45}, &window.element(), {.body = true});
     arrow.setBodyTexture(texture);
-    arrow.setClickSound("ui/btn_nextmap");
+    arrow.setClickSound(askedSound("ui/btn_nextmap"));
     return arrow;
 }
 
 UiButton& addStartButton(const MenuWindow& window)
 {
     UiButton& start = window.addButton("IDR_START", 355);
-    start.setClickSound("ui/btn_start_game");
+    start.setClickSound(askedSound("ui/btn_start_game"));
     return start;
 }
 
@@ -61,8 +64,8 @@ struct LevelSelectScreen::Widgets {
     UiImage& centrePicture = addPicture(window, kCentre.x, "ui/level002");
     UiImage& rightPicture = addPicture(window, kCentre.x + kPictureSpacing, "ui/level003");
     UiLabel& name = addNameLabel(window);
-    UiButton& leftArrow = addArrow(window, 774, "ui/btn_left");
-    UiButton& rightArrow = addArrow(window, 824, "ui/btn_right");
+    UiButton& leftArrow = addArrow(window, 774, askedTexture("ui/btn_left"));
+    UiButton& rightArrow = addArrow(window, 824, askedTexture("ui/btn_right"));
     UiButton& start = addStartButton(window);
     UiButton& back = window.addButton("IDR_BACK", 405);
 };

@@ -1,12 +1,15 @@
 #include "game/screens/loading_screen.h"
 
-#include "base/format.h"
+#include "base/asked_names.h"
+#include "base/level_title.h"
 #include "game/app/cursor.h"
 #include "game/app/game_app.h"
 #include "game/environment/particles/affectors.h"
 #include "game/screens/menu_window.h"
 #include "game/ui/image.h"
 #include "game/ui/progress_bar.h"
+
+#include <array>
 
 namespace ferrovane {
 namespace {
@@ -15,7 +18,12 @@ enum Tag { SlidIn = 1, SlidOut };
 
 constexpr int kFinished = 1;
 constexpr Vec2 kHidden{0, -120};
-constexpr unsigned kPictureCount = 9;
+constexpr std::array kPictures{
+    askedTexture("ui/loading_bgr1"), askedTexture("ui/loading_bgr2"), askedTexture("ui/loading_bgr3"),
+    askedTexture("ui/loading_bgr4"), askedTexture("ui/loading_bgr5"), askedTexture("ui/loading_bgr6"),
+    askedTexture("ui/loading_bgr7"), askedTexture("ui/loading_bgr8"), askedTexture("ui/loading_bgr9"),
+};
+constexpr auto kPictureCount = static_cast<unsigned>(kPictures.size());
 constexpr float kFadeOutSeconds = 0.5f;
 constexpr float kFadeInSeconds = 2;
 
@@ -41,7 +49,8 @@ struct LoadingScreen::Widgets {
     explicit Widgets(GameApp& app) : window(app, u"Loading") {}
 
     MenuWindow window;
-    UiLabel& title = window.addHeading("IDR_LOADING", 18, 400);
+    UiLabel& title = window.addLabel(
+        "IDR_LOADING", {MenuWindow::kColumn, 18, kLoadingTitle.width, kLoadingTitle.height}, kTitleFont);
     UiProgressBar& bar =
         createProgressBar(u"Progress bar", {MenuWindow::kColumn, 58, 256, 53}, &window.element(),
                           {.frame = true, .percentage = true, .body = true});
@@ -64,7 +73,7 @@ void LoadingScreen::activate()
     app().background().titleLabel.setText(app().uiString("IDR_LOADING"));
     showAnotherPicture();
     app().volumes().fadeOut(kFadeOutSeconds);
-    showCursor("ui/cursors/clock");
+    showCursor(askedTexture("ui/cursors/clock"));
     Screen::activate();
 }
 
@@ -115,7 +124,7 @@ void LoadingScreen::showAnotherPicture()
 
     UiImage& picture = app().background().loadingPicture;
     picture.setVisible(true);
-    picture.setImageTexture(formatString("ui/loading_bgr%u", widgets_->lastPicture));
+    picture.setImageTexture(kPictures[widgets_->lastPicture - 1]);
 }
 
 void LoadingScreen::releaseWorld()

@@ -1,5 +1,6 @@
 #include "game/screens/menu_window.h"
 
+#include "base/asked_names.h"
 #include "game/app/game_app.h"
 
 namespace ferrovane {
@@ -15,7 +16,7 @@ MenuWindow::MenuWindow(GameApp& app, std::u16string_view title)
 MenuWindow::MenuWindow(GameApp& app, float height) : MenuWindow(app)
 {
     constexpr float kLeft = 744;
-    window_.addBackdrop({kLeft, 0, 1600 - kLeft, height}, "ui/menu_backdrop");
+    window_.addBackdrop({kLeft, 0, 1600 - kLeft, height}, askedTexture("ui/menu_backdrop"));
 }
 
 UiButton& MenuWindow::addButton(std::string_view caption, float y, float width) const

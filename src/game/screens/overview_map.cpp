@@ -1,5 +1,6 @@
 #include "game/screens/overview_map.h"
 
+#include "base/asked_names.h"
 #include "game/app/game_app.h"
 #include "game/core/sound_listener.h"
 #include "game/railway/level/level_rules.h"
@@ -31,7 +32,7 @@ float scaleOf(float onMap, float inWorld)
 struct OverviewMap::Widgets {
     UiElement& window = createWindow(u"", kMapRect, nullptr);
     UiImage& picture = createImage(u"", kMapRect, &window, "ui/level maps/level001");
-    UiImage& camera = createImage(u"", {0, 0, 64, 64}, &window, "ui/map_camera");
+    UiImage& camera = createImage(u"", {0, 0, 64, 64}, &window, askedTexture("ui/map_camera"));
 };
 
 OverviewMap::OverviewMap(GameApp& app, std::string_view levelPackage, MapArea area)
@@ -70,10 +71,10 @@ void OverviewMap::markExitsAndTargets()
 {
     const LevelRules& rules = LevelRules::instance();
     for (const IoRecord& exit : rules.ioDefinitions.exits())
-        addMarker("ui/map_output_icon", exit.segment->firstForeignJunction()->point().xyz(), kExitTip,
-                  exit.colour);
+        addMarker(askedTexture("ui/map_output_icon"), exit.segment->firstForeignJunction()->point().xyz(),
+                  kExitTip, exit.colour);
     for (const Target* target : rules.targets.list())
-        addMarker("ui/map_target_icon", target->position().xyz(), kTargetTip, target->colour());
+        addMarker(askedTexture("ui/map_target_icon"), target->position().xyz(), kTargetTip, target->colour());
 }
 
 void OverviewMap::addMarker(std::string_view texture, Vec3 point, Vec2 tip, Colour32 colour)

@@ -1,5 +1,6 @@
 #include "game/screens/round_end_screen.h"
 
+#include "base/asked_names.h"
 #include "base/format.h"
 #include "game/app/game_app.h"
 #include "game/screens/screen_flow.h"
@@ -54,7 +55,7 @@ struct RoundEndScreen::Widgets {
     UiButton& restart = addButton(window, app.uiString("IDR_RESTART"), 716);
     UiButton& nextMap = addButton(window, app.uiString("IDR_NEXT_MAP"), 408);
     UiButton& mainMenu = addButton(window, app.uiString("IDR_MAIN_MENU"), 100);
-    UiImage& picture = createImage(u"", {60, 60, 268, 202}, &window, "ui/level_end");
+    UiImage& picture = createImage(u"", {60, 60, 268, 202}, &window, askedTexture("ui/level_end"));
     UiLabel& result = addResultLabel(window, app.uiString("IDR_ROUND_END"));
 };
 
@@ -71,7 +72,7 @@ void RoundEndScreen::activate()
     widgets_->window.setVisible(true);
     widgets_->nextMap.setEnabled(!nextLevelPackage_.empty());
     widgets_->result.setText(resultText());
-    app().music().playMusic("music/level_end", false);
+    app().music().playMusic(askedSound("music/level_end"), false);
     Screen::activate();
 }
 

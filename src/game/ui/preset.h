@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/asked_names.h"
 #include "game/ui/rect.h"
 #include "host/ui.h"
 
@@ -46,7 +47,7 @@ struct ControlPreset {
     UiTextColours text;
     Colour32 disableColour;
     std::string font = "Arial";
-    std::string focusSound = "ui/fcs";
+    std::string focusSound{askedSound("ui/fcs")};
 };
 
 inline constexpr Colour32 kSolidGrey{128, 128, 128, 255};
@@ -60,9 +61,9 @@ struct WindowPreset {
     Colour32 titleColour = kWhite;
     Colour32 disableColour = kFadedGrey;
     std::string titleFont = "Arial";
-    std::string titleTexture = "ui/base/win_tbar";
-    std::string closeTexture = "ui/base/win_close";
-    std::string bodyTexture = "ui/base/win_bgr";
+    std::string titleTexture{askedTexture("ui/base/win_tbar")};
+    std::string closeTexture{askedTexture("ui/base/win_close")};
+    std::string bodyTexture{askedTexture("ui/base/win_bgr")};
 };
 
 struct ButtonPreset {
@@ -74,14 +75,14 @@ struct ButtonPreset {
     AlignH justifyH = AlignH::Centre;
     AlignV justifyV = AlignV::Middle;
     Colour32 textShadowColour{0, 0, 0, 255};
-    std::string bodyTexture = "ui/base/btn_bgr";
-    std::string clickSound = "ui/btn_click";
+    std::string bodyTexture{askedTexture("ui/base/btn_bgr")};
+    std::string clickSound{askedSound("ui/btn_click")};
 };
 
 struct EditBoxPreset {
     ControlPreset control{.disableColour = kFadedGrey};
     UiFrame frame{8, "ui/base/btn_"};
-    std::string bodyTexture = "ui/base/btn_bgr";
+    std::string bodyTexture{askedTexture("ui/base/btn_bgr")};
     std::string cursorEffect = "ui/eb_cursor";
 };
 
@@ -94,18 +95,18 @@ struct ScrollbarPreset {
     bool arrowsHaveFrame = true;
     UiFrame arrowFrame{3, "ui/base/scrlb_btn_"};
     Colour32 disableColour = kSolidGrey;
-    std::string focusSound = "ui/fcs";
+    std::string focusSound{askedSound("ui/fcs")};
 };
 
 struct CheckboxPreset {
     ControlPreset control{.disableColour = kSolidGrey};
-    std::string texture = "ui/base/checkbox";
+    std::string texture{askedTexture("ui/base/checkbox")};
 };
 
 struct ProgressBarPreset {
     UiFrame frame{8, "ui/base/prob_"};
-    std::string bodyTexture = "ui/base/prob_body";
-    std::string barTexture = "ui/base/prob_bar";
+    std::string bodyTexture{askedTexture("ui/base/prob_body")};
+    std::string barTexture{askedTexture("ui/base/prob_bar")};
 };
 
 /// A named look for every kind of widget. A new one holds the built-in look.

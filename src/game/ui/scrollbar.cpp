@@ -1,5 +1,6 @@
 #include "game/ui/scrollbar.h"
 
+#include "base/asked_names.h"
 #include "game/ui/button.h"
 
 #include <algorithm>
@@ -45,14 +46,14 @@ void UiScrollbar::buildButtons()
     const float side = look.height;
     const ButtonStyle arrowStyle{.frame = look.arrowsHaveFrame, .body = true};
     downButton_ = &createButton(u"BTN_DOWN", {0, 0, side, side}, this, arrowStyle);
-    downButton_->setSkin(look.arrowFrame, "ui/base/scrlb_down");
+    downButton_->setSkin(look.arrowFrame, askedTexture("ui/base/scrlb_down"));
     upButton_ = &createButton(u"BTN_UP", {getSize().x - side, 0, side, side}, this, arrowStyle);
-    upButton_->setSkin(look.arrowFrame, "ui/base/scrlb_up");
+    upButton_->setSkin(look.arrowFrame, askedTexture("ui/base/scrlb_up"));
 
     const ButtonStyle thumbStyle{.frame = look.thumbHasFrame, .caption = style_.thumbCaption, .body = true};
     thumb_ = &createButton(thumbText_.empty() ? u"BTN_SCROLL" : thumbText_, {0, 0, thumbSize_, side}, this,
                            thumbStyle);
-    thumb_->setSkin(look.thumbFrame, "ui/base/scrlb_btn");
+    thumb_->setSkin(look.thumbFrame, askedTexture("ui/base/scrlb_btn"));
 }
 
 void UiScrollbar::drawTrack()
@@ -64,7 +65,7 @@ void UiScrollbar::drawTrack()
     const UiRect track{look.height, 0, getSize().x - 2 * look.height, look.height};
     const UiRect inner = frame.inside(track, style_.frame);
     skin_.drawFrame(dataNode(), track, frame);
-    skin_.drawPart(UiSkin::Part::Body, dataNode(), inner, "ui/base/scrlb_bgr");
+    skin_.drawPart(UiSkin::Part::Body, dataNode(), inner, askedTexture("ui/base/scrlb_bgr"));
     trackStart_ = inner.x;
     travel_ = std::max(0.0f, inner.width - thumbSize_);
 }

@@ -1,15 +1,19 @@
 #include "packer/layout/read_layout.h"
 
+#include "base/level_title.h"
+#include "base/text.h"
 #include "packer/layout/check_track.h"
 #include "packer/layout/ground.h"
 #include "packer/layout/joints.h"
 #include "packer/layout/read_landscape.h"
 #include "packer/layout/read_track.h"
 #include "packer/layout/read_values.h"
+#include "packer/layout/title_font.h"
 
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ferrovane::packer {
 
@@ -110,6 +114,22 @@ Platform readPlatform(const TomlValue& item, const Layout& layout)
     return {index, readSide(item, layout, segment.path.poseAt(segment.length() / 2), -1)};
 }
 
+/// The title is the level's name in the menus, on one line of each label that shows it.
+void checkTitle(const TomlValue& value, const std::string& title)
+{
+    if (std::ranges::any_of(title, [](char c) { return static_cast<unsigned char>(c) < ' '; }))
+        value.fail("a title is one line, without control characters");
+    const std::u16string shown = decodeUtf8(title);
+    if (shown.find_first_not_of(u' ') == std::u16string::npos)
+        value.fail("a title is the level's name in the level select, and this one shows none: give it one");
+    for (const TitleLabel& label : kTitleLabels)
+        if (const float width = TitleFont::get().widthOf(shown, label.height); width > label.width)
+            value.fail(
+                fmt::format("the title is {:.0f} wide in {}, and the label there that shows it is {:.0f} "
+                            "wide: shorten it",
+                            std::ceil(width), label.where, label.width));
+}
+
 } // namespace
 
 Layout readLayout(const TomlValue& source)
@@ -120,8 +140,7 @@ Layout readLayout(const TomlValue& source)
                   source["title"].text(),
                   {board[0].number(50, 600), board[1].number(50, 600)},
                   readView(source["view"])};
-    if (std::ranges::any_of(layout.title, [](char c) { return static_cast<unsigned char>(c) < ' '; }))
-        source["title"].fail("a title is one line, without control characters");
+    checkTitle(source["title"], layout.title);
 
     readTrack(source["track"], layout);
     checkTrack(layout);

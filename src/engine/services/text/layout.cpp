@@ -1,5 +1,7 @@
 #include "engine/services/text/layout.h"
 
+#include "base/line_setting.h"
+
 #include <algorithm>
 
 namespace ferrovane::engine {
@@ -13,38 +15,6 @@ struct Line {
     /// Whether the box's edge ended it. The last line of a paragraph is never justified.
     bool wrapped = false;
 };
-
-/// Takes one character, of one unit or two, off the front.
-char32_t takeCharacter(std::u16string_view& text)
-{
-    const auto isSurrogate = [](char16_t unit, char16_t first) { return (unit & 0xFC00) == first; };
-    const bool isPair = text.size() > 1 && isSurrogate(text[0], 0xD800) && isSurrogate(text[1], 0xDC00);
-    const char32_t character = isPair ? 0x10000 + ((text[0] & 0x3FF) << 10 | (text[1] & 0x3FF)) : text[0];
-    text.remove_prefix(isPair ? 2 : 1);
-    return character;
-}
-
-/// Sets the text on one line, with each blank wider by `stretch`, and answers its width.
-template <typename Place>
-float setLine(std::u16string_view text, const Font& font, float fontSize, float stretch, Place place)
-{
-    float x = 0;
-    Font::Glyph previous = 0;
-    while (!text.empty()) {
-        const char32_t character = takeCharacter(text);
-        if (character < kBlank)
-            continue;
-        const Font::Glyph glyph = font.glyphOf(character);
-        x += font.kerning(previous, glyph) * fontSize;
-        if (character == kBlank)
-            x += stretch;
-        else
-            place(glyph, x);
-        x += font.advance(glyph) * fontSize;
-        previous = glyph;
-    }
-    return x;
-}
 
 /// Where the first line of a paragraph ends: behind the last word that fits, but never before the first.
 std::size_t endOfLine(std::u16string_view text, const TextDesc& desc, const Font& font)
@@ -100,7 +70,7 @@ float shareOf(float slack, std::ptrdiff_t gaps)
 
 float textWidth(std::u16string_view text, const Font& font, float fontSize)
 {
-    return setLine(text, font, fontSize, 0, [](Font::Glyph, float) {});
+    return lineWidth(text, font, fontSize);
 }
 
 TextLayout layOutText(const TextDesc& desc, const Font& font)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/asked_names.h"
 #include "game/environment/particles/particle_emitter.h"
 
 #include <array>
@@ -61,7 +62,7 @@ private:
     float sunlightAt(int puff, Vec3 direction) const;
     std::span<const int> thinnedPuffs();
 
-    std::string texture_ = "ptcl/cloud";
+    std::string texture_{askedTexture("ptcl/cloud")};
     ObjectHandle sunNode_;
     Vec3 lastSunDirection_;
     /// The next puff to light.

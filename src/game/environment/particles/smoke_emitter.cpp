@@ -1,12 +1,13 @@
 #include "game/environment/particles/smoke_emitter.h"
 
+#include "base/asked_names.h"
 #include "game/environment/cvars.h"
 #include "game/environment/particles/depth_sort.h"
 
 namespace ferrovane {
 namespace {
 
-constexpr std::string_view kTexture = "ptcl/smoke";
+constexpr std::string_view kTexture = askedTexture("ptcl/smoke");
 constexpr float kFadeSeconds = 1;
 
 /// A unit vector that is at most that angle off the Z axis.

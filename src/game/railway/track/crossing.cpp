@@ -1,5 +1,6 @@
 #include "game/railway/track/crossing.h"
 
+#include "base/asked_names.h"
 #include "game/core/handles.h"
 #include "game/railway/scene_parts.h"
 #include "game/railway/track/rail_segment.h"
@@ -95,15 +96,15 @@ void Crossing::startClosing(double now)
 {
     switchLamps(blueLamps_, false);
     if (hasGate())
-        startGates(now, "trains/gates_down");
+        startGates(now, askedSound("trains/gates_down"));
     else
-        restartSound(*sound_, "trains/crossing", true);
+        restartSound(*sound_, askedSound("trains/crossing"), true);
 }
 
 void Crossing::startOpening(double now)
 {
     if (hasGate())
-        return startGates(now, "trains/gates_up");
+        return startGates(now, askedSound("trains/gates_up"));
     sound_->stop();
     setRedLamps(false, false);
 }

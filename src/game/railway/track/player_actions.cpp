@@ -1,5 +1,6 @@
 // What RailNetwork does when the player clicks, selects and follows.
 
+#include "base/asked_names.h"
 #include "game/core/handles.h"
 #include "game/core/sound_listener.h"
 #include "game/railway/level/level_rules.h"
@@ -107,7 +108,7 @@ void RailNetwork::onSwitchClicked(Switch& points)
         redrawRoute();
         notifyTutorial({TutorialEvent::SwitchChange});
         host().sound().play3D(
-            "ambient/switch1",
+            askedSound("ambient/switch1"),
             {.position = points.position(), .minDistance = kSwitchSoundNear, .maxDistance = kSwitchSoundFar});
     }
     LevelRules::instance().markPlayerAction();
@@ -128,10 +129,10 @@ void RailNetwork::onTrainClicked(Train& train)
 {
     LevelRules& rules = LevelRules::instance();
     if (train.isLocked()) {
-        host().sound().play("train_state_locked");
+        host().sound().play(askedSound("train_state_locked"));
     } else {
         const bool dangerous = train.isBiohazard() && !train.isStopped();
-        host().sound().play(dangerous ? "bioh_state" : "train_state");
+        host().sound().play(dangerous ? askedSound("bioh_state") : askedSound("train_state"));
         if (dangerous)
             rules.book(kMovingBiohazardReversed);
         train.toggleDirection();

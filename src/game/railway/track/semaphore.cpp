@@ -1,5 +1,6 @@
 #include "game/railway/track/semaphore.h"
 
+#include "base/asked_names.h"
 #include "game/core/handles.h"
 #include "game/railway/scene_parts.h"
 
@@ -76,7 +77,8 @@ void Semaphore::showState()
     switchLamp(greenLamp_, open_);
     switchLamp(redLamp_, !open_);
     if (sound_)
-        restartSound(*sound_, open_ ? "trains/semaphore_up" : "trains/semaphore_down", false);
+        restartSound(*sound_, open_ ? askedSound("trains/semaphore_up") : askedSound("trains/semaphore_down"),
+                     false);
 }
 
 } // namespace ferrovane

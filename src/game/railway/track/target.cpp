@@ -1,5 +1,6 @@
 #include "game/railway/track/target.h"
 
+#include "base/asked_names.h"
 #include "game/core/log.h"
 #include "game/core/nodes.h"
 #include "game/railway/icon_manager.h"
@@ -12,8 +13,8 @@ namespace ferrovane {
 namespace {
 
 constexpr float kIconHeight = 500;
-constexpr std::array<std::string_view, 4> kAnnouncements{"ambient\\station_info1", "ambient\\station_info2",
-                                                         "ambient\\station_info3", "ambient\\station_info4"};
+constexpr std::array kAnnouncements{askedSound("ambient/station_info1"), askedSound("ambient/station_info2"),
+                                    askedSound("ambient/station_info3"), askedSound("ambient/station_info4")};
 
 } // namespace
 

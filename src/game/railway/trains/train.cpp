@@ -1,5 +1,6 @@
 #include "game/railway/trains/train.h"
 
+#include "base/asked_names.h"
 #include "base/format.h"
 #include "base/text.h"
 #include "game/core/collision.h"
@@ -164,7 +165,7 @@ void Train::announceReady()
     readyChecked_ =
         soundState_ == SoundState::SlowDown || position_ > startSegment_->length() - kReadyDistance;
     if (readyChecked_ && rules_.hud && !startSegment_->firstForeignJunction()->canPass(*startSegment_, this))
-        host().sound().play("train_ready");
+        host().sound().play(askedSound("train_ready"));
 }
 
 void Train::toggleDirection()

@@ -1,5 +1,6 @@
 #include "game/railway/trains/train_run.h"
 
+#include "base/asked_names.h"
 #include "base/text.h"
 #include "game/core/log.h"
 #include "game/core/module.h"
@@ -173,7 +174,7 @@ void TrainRun::checkBiohazard()
     if (!train_.isStopped()) {
         biohazardArmed_ = biohazardArmed_ || std::abs(train_.speed()) > kBiohazardArmingSpeed;
     } else if (biohazardArmed_ && exitSegment_ && train_.position().segment != train_.startSegment()) {
-        playSound("biohazard");
+        playSound(askedSound("biohazard"));
         rules_.book(kBiohazardStopped);
         biohazardArmed_ = false;
     }
@@ -198,14 +199,14 @@ void TrainRun::onCountdownExpired()
 {
     if (train_.position().segment != train_.destination()) {
         rules_.book(kCountdownExpired);
-        playTaskSound("timeout_done");
+        playTaskSound(askedSound("timeout_done"));
     }
     endCountdown();
 }
 
 void TrainRun::onTargetDone()
 {
-    playTaskSound("target_done");
+    playTaskSound(askedSound("target_done"));
     rules_.addPoints(kTargetPoints);
     rules_.addTimeBonus(LevelRules::kTargetBonus);
     targets_.front().target->announce();
@@ -216,7 +217,7 @@ void TrainRun::onTargetDone()
 
 void TrainRun::onExitDone()
 {
-    playSound("exit_done");
+    playSound(askedSound("exit_done"));
     train_.finish();
     notifyTutorial({TutorialEvent::TrainOut, &train_});
     if (rules_.hud)
