@@ -1356,6 +1356,27 @@ TEST(LevelList, ThatCannotBeReadOrADataRootThatCannotBeListedIsSaidAndFailsTheRu
     }
 }
 
+TEST(LevelList, WhoseReadFailsInTheMiddleIsSaidAndFailsTheRun)
+{
+    // The levels' names lie past the first block, which is all that the disk gives; without them every level
+    // would be offered with no name.
+    const ChosenLevel player;
+    const std::string list = starterFile("pkg_infos.dat");
+    std::string padded = list.substr(0, 2);
+    for (int line = 0; line < 1000; ++line)
+        padded += asBytes(u"a line that no level reads\r\n");
+    player.files.data.write("pkg_infos.dat", padded + list.substr(2));
+
+    std::vector<std::string> failingDisk = preloading("libfailing_reads.so");
+    failingDisk.push_back("FAILING_READS_OF=/pkg_infos.dat");
+    const Outcome outcome =
+        runGuarded(player.files.data.path(), player.files.user, playLevel(false), failingDisk);
+    EXPECT_EQ(outcome.status, 1) << outcome.log;
+    EXPECT_THAT(outcome.lastLine(), StartsWith("ferrovane: E/TKV no level can be played: the level list "
+                                               "'pkg_infos.dat' cannot be read"));
+    player.expectKept();
+}
+
 /// What lies in the folder, by name.
 std::map<std::string, std::string> contentsOf(const TempFolder& folder)
 {

@@ -31,7 +31,8 @@ bool KeyValueFile::read(std::string_view path, std::size_t longestLine)
     file->read(unchecked);
     while (const auto line = file.readLineWide(longestLine + 1))
         addLine(*line);
-    return true;
+    // Lines stop coming at a failed read too (a bad disk); then what the rest held is not known.
+    return file->eof();
 }
 
 bool KeyValueFile::addLine(std::u16string_view line)

@@ -21,7 +21,8 @@ public:
     const std::string& name() const { return name_; }
     const Entries& entries() const { return entries_; }
 
-    /// Merges a file into the entries; a key's last line wins. False when it cannot be opened.
+    /// Merges a file into the entries; a key's last line wins. False when it cannot be opened, or not read to
+    /// its end.
     bool read(std::string_view path, std::size_t longestLine = kLongestLine);
     /// Takes a "key=value" line; false for a line without an equals sign or without a key, which leaves the
     /// entries as they were.
