@@ -9,12 +9,14 @@
 #include "launcher/module_library.h"
 
 #include <fmt/core.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -33,6 +35,11 @@ extern "C" void askToQuit(int signal)
         wasAskedToQuit = 1;
         return;
     }
+    // The log's last line would otherwise be whatever the game said before it stuck.
+    constexpr std::string_view kEndedAtOnce =
+        "ferrovane: a second signal ends the game at once; the player's "
+        "files that it has not saved stay as they were\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kEndedAtOnce.data(), kEndedAtOnce.size());
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }

@@ -55,6 +55,7 @@ TEST(Signals, ASecondOneEndsAStuckGameAtOnce)
         game.signal(second);
         const Outcome outcome = game.awaitEnd();
         EXPECT_EQ(outcome.status, 128 + second) << outcome.log;
+        EXPECT_THAT(outcome.lastLine(), testing::HasSubstr("a second signal ends the game at once"));
     }
 }
 
