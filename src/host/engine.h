@@ -73,7 +73,8 @@ public:
     virtual void activateLayers(int first, int second) = 0;
     /// The null handle leaves the layer without a camera.
     virtual void setLayerCamera(DisplayLayer layer, ObjectHandle cameraNode) = 0;
-    /// The nearest mesh at a point of the picture; x and y run from 0 to 1, from the top left.
+    /// The nearest mesh at a point of the picture; x and y run from 0 to 1, from the top left. When that one
+    /// is not drawn, the meshes that may be picked behind it follow, nearest first.
     virtual PickResult pick(DisplayLayer layer, Vec3 point) = 0;
 
     // Listeners and handlers may come and go while one of them runs.

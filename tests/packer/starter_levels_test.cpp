@@ -1,4 +1,5 @@
 #include "base/format.h"
+#include "base/signal_parts.h"
 #include "engine/scene/mesh.h"
 #include "engine/scene/node.h"
 #include "engine/scene/view.h"
@@ -16,6 +17,7 @@
 #include "game/railway/track/semaphore.h"
 #include "game/railway/track/switch.h"
 #include "game/railway/trains/train.h"
+#include "game/screens/picking.h"
 #include "packer/layout/levels.h"
 #include "packer/layout/read_layout.h"
 #include "packer/layout/rolling_stock.h"
@@ -560,8 +562,9 @@ private:
             return true;
         const SceneNode* owner = hit.node->parent() ? hit.node->parent()->parent() : nullptr;
         // Where an arm stands in its other state, it keeps the signal's clicks: a second click on the spot of
-        // the first sets the signal back.
-        if (hit.node->name() == "ms:arm_reach")
+        // the first sets the signal back, also over a pad. Over another signal it takes the click only where
+        // something drawn of its own stands in front.
+        if (hit.node->name() == kArmReachMesh && aim.target == Aim::Target::Pad)
             return true;
         // An arrow lies over the pad beside it.
         if (hit.node->name().starts_with("ms:vyh"))
@@ -585,7 +588,7 @@ private:
             ADD_FAILURE() << click << " takes nothing";
             return 1;
         }
-        const PickHit& hit = pick.hits().front();
+        const PickHit& hit = clickedHit(pick.hits());
         const SceneNode* owner = hit.node->parent() ? hit.node->parent()->parent() : nullptr;
         const bool onTarget = aim.target == Aim::Target::Pad ? hit.node == aim.owner : owner == aim.owner;
         if (onTarget)
@@ -683,7 +686,7 @@ private:
     bool takes(const engine::View& view, const SceneNode& signal, Vec2 at, const std::string& what)
     {
         const Pick pick(engine_.pick(DisplayLayer::World, {at.x, at.y, 1}));
-        const PickHit* front = pick.hits().empty() ? nullptr : &pick.hits().front();
+        const PickHit* front = pick.hits().empty() ? nullptr : &clickedHit(pick.hits());
         const SceneNode* owner = front && front->node->parent() ? front->node->parent()->parent() : nullptr;
         if (owner == &signal)
             return true;

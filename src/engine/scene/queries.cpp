@@ -128,6 +128,21 @@ std::optional<PickHit> pickNearest(Node& root, const PickRay& ray)
     return nearest;
 }
 
+std::vector<PickHit> pickAtPoint(Node& root, const PickRay& ray)
+{
+    const std::optional<PickHit> nearest = pickNearest(root, ray);
+    if (!nearest)
+        return {};
+    std::vector<PickHit> hits{*nearest};
+    if (static_cast<Node*>(nearest->node)->carried<MeshObject>()->isDrawn())
+        return hits;
+    for (const PickHit& behind : pickAll(root, ray))
+        if (behind.node != nearest->node && behind.distance >= nearest->distance &&
+            static_cast<Node*>(behind.node)->carried<MeshObject>()->flags.picked)
+            hits.push_back(behind);
+    return hits;
+}
+
 std::vector<PickHit> pickAll(Node& root, const PickRay& ray)
 {
     const Ray path(ray.origin.xyz(), ray.direction.xyz());

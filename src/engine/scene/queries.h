@@ -14,6 +14,10 @@ class Node;
 /// The nearest of the meshes that may be picked.
 std::optional<PickHit> pickNearest(Node& root, const PickRay& ray);
 
+/// The nearest of the meshes that may be picked and, when that one is not drawn, those behind it, nearest
+/// first: an unseen click area may lie in front of what the player sees there.
+std::vector<PickHit> pickAtPoint(Node& root, const PickRay& ray);
+
 /// Every mesh on the ray, whatever its flags, the nearest first.
 std::vector<PickHit> pickAll(Node& root, const PickRay& ray);
 

@@ -174,10 +174,7 @@ PickResult Engine::pick(DisplayLayer layer, Vec3 point)
     if (!root || !view)
         return {};
 
-    std::vector<PickHit> hits;
-    if (const auto hit = pickNearest(*root, view->rayThrough({point.x, point.y})))
-        hits.push_back(*hit);
-    return handOver(std::move(hits));
+    return handOver(pickAtPoint(*root, view->rayThrough({point.x, point.y})));
 }
 
 void Engine::runScript(std::string_view fileName)

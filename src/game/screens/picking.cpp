@@ -1,10 +1,13 @@
 #include "game/screens/picking.h"
 
+#include "base/signal_parts.h"
+#include "game/core/handles.h"
 #include "game/core/level_roots.h"
 #include "game/core/pick.h"
 #include "game/railway/game_objects.h"
 #include "game/railway/track/rail_network.h"
 #include "game/railway/track/switch.h"
+#include "host/mesh.h"
 #include "host/ui.h"
 
 namespace ferrovane {
@@ -37,14 +40,19 @@ Switch* pickedSwitch(const SceneNode& mesh)
     return points && !points->isCrossKind() ? points : nullptr;
 }
 
-// Every mesh of a signal lies two levels below its "tr:sem4" or "tr:smf4".
 Semaphore* pickedSemaphore(const SceneNode& mesh)
 {
-    const SceneNode* signal = grandparentOf(&mesh);
-    if (!signal || !(signal->name().starts_with("tr:sem") || signal->name().starts_with("tr:smf")))
+    const SceneNode* signal = signalOfMesh(mesh);
+    if (!signal)
         return nullptr;
     const std::string_view name = std::string_view(signal->name()).substr(kKindPrefixSize);
     return RailNetwork::instance().findSemaphore(name.substr(0, name.find('|')));
+}
+
+bool isDrawn(const PickHit& hit)
+{
+    const Mesh* mesh = meshOfNode(hit.node);
+    return mesh && mesh->isDrawn();
 }
 
 /// The mesh that keeps the camera in would otherwise catch the ray.
@@ -61,6 +69,28 @@ Pick pickWithoutCameraLimit(Vec3 point)
 
 } // namespace
 
+const SceneNode* signalOfMesh(const SceneNode& mesh)
+{
+    const SceneNode* signal = grandparentOf(&mesh);
+    return signal && (signal->name().starts_with("tr:sem") || signal->name().starts_with("tr:smf")) ? signal
+                                                                                                    : nullptr;
+}
+
+const PickHit& clickedHit(std::span<const PickHit> hits)
+{
+    const PickHit& front = hits.front();
+    const SceneNode* reaching = front.node->name() == kArmReachMesh ? signalOfMesh(*front.node) : nullptr;
+    if (!reaching)
+        return front;
+    for (const PickHit& hit : hits.subspan(1)) {
+        const SceneNode* signal = signalOfMesh(*hit.node);
+        if (signal == reaching && !isDrawn(hit))
+            continue;
+        return signal && signal != reaching ? hit : front;
+    }
+    return front;
+}
+
 Vec2 mousePosition()
 {
     const Vec3 position = hostEngine().pointer().mousePosition();
@@ -75,7 +105,7 @@ Picked pickUnderMouse()
     if (pick.hits().empty())
         return {.hasView = pick.hasList()};
 
-    const PickHit& hit = pick.hits().front();
+    const PickHit& hit = clickedHit(pick.hits());
     return {true, hit.point, pickedTrain(*hit.node), pickedSwitch(*hit.node), pickedSemaphore(*hit.node)};
 }
 

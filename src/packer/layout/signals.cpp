@@ -1,3 +1,4 @@
+#include "base/signal_parts.h"
 #include "packer/layout/scene_parts.h"
 
 #include <fmt/core.h>
@@ -168,7 +169,7 @@ void addArm(LevelScene& scene, NodeId signal, const std::string& meshName)
         bothPlaces.setTransform(place);
         buildArm(bothPlaces);
     }
-    scene.addMesh(still, "ms:arm_reach", bothPlaces, kClickBox);
+    scene.addMesh(still, std::string(kArmReachMesh), bothPlaces, kClickBox);
 }
 
 /// Leaning back, a head faces a camera that looks down on it, and its lamps show over it from behind too.
