@@ -236,6 +236,13 @@ const BrokenSource kBrokenSources[]{
      "9, and is 142 m long: the 'length' of the portal 'west' (",
      "wagons/us/c.cfg",
      "d1 250\nd2 800\nd3 10000\n"},
+    {"a coach 100 m long, named by its own lines",
+     {},
+     {},
+     "left out; 'engine coach' is 114.5 m long, and its longest vehicle, 'c', 102.5 m, of 'd1' 250 on line 1 "
+     "and 'd3' 10000 on line 3 in ",
+     "wagons/us/c.cfg",
+     "d1 250\nd2 800\nd3 10000\n"},
     {"a train of dangerous goods that is given a station",
      {},
      {},
