@@ -67,6 +67,24 @@ inline constexpr std::string_view kAskedTextures[] = {
     "ptcl/rain1",
     "ptcl/rain2",
     "ptcl/snow",
+    // Over a train: the digits of its countdown, and the markers of dangerous goods, of its exit and of its
+    // next station, which the train set's package draws. On the train itself an exit's or a station's
+    // marker shows its "_train" kind.
+    "icons/0",
+    "icons/1",
+    "icons/2",
+    "icons/3",
+    "icons/4",
+    "icons/5",
+    "icons/6",
+    "icons/7",
+    "icons/8",
+    "icons/9",
+    "icons/bioh",
+    "icons/exit",
+    "icons/target",
+    "icons/exit_train",
+    "icons/target_train",
 };
 
 inline constexpr std::string_view kAskedSounds[] = {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -19,9 +21,12 @@ std::string readFile(const fs::path& file)
     std::error_code error;
     if (fs::exists(file, error) && !fs::is_regular_file(file, error))
         throw PackError({file}, "cannot be read: it is no plain file");
+    errno = 0;
     std::ifstream stream(file, std::ios::binary);
-    if (!stream || !fs::is_regular_file(file))
-        throw PackError({file}, "cannot be read");
+    if (!stream)
+        throw PackError({file}, fmt::format("cannot be read: {}", std::strerror(errno != 0 ? errno : EIO)));
+    if (!fs::is_regular_file(file))
+        throw PackError({file}, "cannot be read: it is no plain file");
     std::ostringstream bytes;
     bytes << stream.rdbuf();
     return std::move(bytes).str();

@@ -281,6 +281,7 @@ TEST(PackCommand, SaysWhatItCannotReadAndWhy)
     } refusals[]{
         {"sources/sounds", "sources/sounds", "cannot be read: Permission denied"},
         {"sources/textures/ui", "sources/textures/ui", "cannot be read: Permission denied"},
+        {"sources/levels/level001.toml", "sources/levels/level001.toml", "cannot be read: Permission denied"},
         {"root/keys.sc", "root",
          "cannot be replaced, since 'keys.sc' in it cannot be read: Permission denied; "},
         {"root/textures/ui", "root",

@@ -101,9 +101,13 @@ void checkTrainOnRun(const Layout& layout, const TrackDefinition& definition, co
                 fmt::format(
                     "'{}' is too short for its trains: it needs over {:.0f} m for '{}' of line {}, and "
                     "is {:.0f} m long: the 'length' of the portal '{}' ({}) sets it, {:g} when it is "
-                    "left out",
+                    "left out; '{}' is {:.1f} m long, and its longest vehicle, '{}', {:.1f} m, of {} and {} "
+                    "in {}",
                     segment.name, 2 * withMargins(train), train.composition, train.place.line,
-                    segment.length(), segment.owner, segment.place.text(), kPortalLength));
+                    segment.length(), segment.owner, segment.place.text(), kPortalLength, train.composition,
+                    train.length, train.longest.name(),
+                    (train.longest.definition.d1 + train.longest.definition.d3) / kCentimetresPerMetre,
+                    train.longest.given("d1"), train.longest.given("d3"), train.longest.file.string()));
     if (!reach(layout, train, run.entry).contains({{run.exit, 0}}))
         throw PackError(run.place, fmt::format("{} cannot reach '{}' head first",
                                                train.electric ? "an electric train" : "a train",

@@ -1,6 +1,7 @@
 #include "packer/layout/read_layout.h"
 
 #include "base/level_title.h"
+#include "base/line_setting.h"
 #include "base/text.h"
 #include "packer/layout/check_track.h"
 #include "packer/layout/ground.h"
@@ -120,10 +121,22 @@ void checkTitle(const TomlValue& value, const std::string& title)
     if (std::ranges::any_of(title, [](char c) { return static_cast<unsigned char>(c) < ' '; }))
         value.fail("a title is one line, without control characters");
     const std::u16string shown = decodeUtf8(title);
-    if (shown.find_first_not_of(u' ') == std::u16string::npos)
+    const TitleFont& font = TitleFont::get();
+    bool showsSomething = false;
+    for (std::u16string_view rest = shown; !rest.empty();) {
+        const std::u16string_view from = rest;
+        const char32_t character = takeCharacter(rest);
+        const TitleFont::Glyph glyph = font.glyphOf(character);
+        if (glyph == 0)
+            value.fail(fmt::format("the game's font has no '{}' (U+{:04X}), and would show a box for it",
+                                   encodeUtf8(from.substr(0, from.size() - rest.size())),
+                                   static_cast<std::uint32_t>(character)));
+        showsSomething |= font.hasInk(glyph);
+    }
+    if (!showsSomething)
         value.fail("a title is the level's name in the level select, and this one shows none: give it one");
     for (const TitleLabel& label : kTitleLabels)
-        if (const float width = TitleFont::get().widthOf(shown, label.height); width > label.width)
+        if (const float width = font.widthOf(shown, label.height); width > label.width)
             value.fail(
                 fmt::format("the title is {:.0f} wide in {}, and the label there that shows it is {:.0f} "
                             "wide: shorten it",

@@ -71,6 +71,12 @@ TitleFont::Glyph TitleFont::glyphOf(char32_t character) const
     return FT_Get_Char_Index(face_.get(), character);
 }
 
+bool TitleFont::hasInk(Glyph glyph) const
+{
+    return FT_Load_Glyph(face_.get(), glyph, FT_LOAD_NO_SCALE) == 0 &&
+           face_->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face_->glyph->outline.n_points > 0;
+}
+
 float TitleFont::advance(Glyph glyph) const
 {
     FT_Fixed units = 0;

@@ -20,7 +20,10 @@ public:
     /// In UI units, on one line of a label of that height.
     float widthOf(std::u16string_view title, float height) const;
 
+    /// 0 for a character that the font lacks, which the engine draws as a box.
     Glyph glyphOf(char32_t character) const;
+    /// Whether the glyph draws anything: a blank of any width draws nothing.
+    bool hasInk(Glyph glyph) const;
     float advance(Glyph glyph) const;
     float kerning(Glyph before, Glyph after) const;
 

@@ -193,6 +193,9 @@ private:
                 fail(fmt::format("a train begins with a locomotive, and '{}' is none: {} gives {} and {}",
                                  vehicle.name(), vehicle.file.string(), vehicle.given("fw_speed"),
                                  vehicle.given("bw_speed")));
+            const WagonDef& longest = train.longest.definition;
+            if (train.length == 0 || definition.d1 + definition.d3 > longest.d1 + longest.d3)
+                train.longest = vehicle;
             train.length += (definition.d1 + definition.d3) / kCentimetresPerMetre;
             train.electric |= definition.electric;
             train.biohazard |= definition.biohazard;

@@ -43,6 +43,8 @@ struct TrackDefinition {
         std::vector<std::size_t> runs;
         /// Over its couplers, in metres.
         float length = 0;
+        /// The vehicle that takes the most of that length: the one to look at when the train is too long.
+        WagonFile longest;
         bool electric = false;
         bool biohazard = false;
     };

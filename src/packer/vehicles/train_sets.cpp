@@ -1,5 +1,6 @@
 #include "packer/vehicles/train_sets.h"
 
+#include "base/text.h"
 #include "packer/model/glb.h"
 #include "packer/picture.h"
 #include "packer/source_files.h"
@@ -40,35 +41,49 @@ void packSet(const fs::path& sources, const std::string& set, const DataRoot& ro
     root.write("trains_" + set + ".pkg", encodeGlb(package));
 }
 
-void checkDefinition(const fs::path& sources, std::string_view line, const SourcePlace& place)
+/// Answers the definition's set of trains. The game takes three fields between semicolons, and passes over
+/// any other line.
+std::string checkDefinition(const fs::path& sources, std::string_view line, const SourcePlace& place)
 {
-    const std::size_t first = line.find(';');
-    const std::size_t last = line.rfind(';');
-    if (first == last)
+    const std::vector<std::string_view> fields = splitTokens(";", line);
+    if (fields.size() != 3)
         throw PackError(place, "expected @wagonset;description;wagons");
-    const std::string_view set = line.substr(1, first - 1);
-    std::istringstream wagons{std::string(line.substr(last + 1))};
+    const std::string set(fields[0].substr(1));
+    std::istringstream wagons{std::string(fields[2])};
     for (std::string name; wagons >> name;)
         if (const auto file = fmt::format("wagons/{}/{}.cfg", set, name); !fs::exists(sources / file))
             throw PackError(place, "there is no " + file);
+    return set;
 }
 
 void packSubstitutions(const fs::path& sources, const DataRoot& root)
 {
     SourcePlace place{sources / kSubstitutionsFile};
     const std::string text = readText(place.file);
-    // The game would let the second of two sections of one name stand for the first without a word.
-    std::map<std::string_view, int> sections;
+    // The game would let the second of two sections of one name, or of two lines of one set in a section,
+    // stand for the first without a word; and it would give a definition after a name without its ']' to
+    // the section above.
+    std::map<std::string, int, std::less<>> sections;
+    std::map<std::pair<std::string, std::string>, int> definitions;
+    std::string section;
     for (const std::string_view line : splitLines(text)) {
         ++place.line;
-        if (line.starts_with('@'))
-            checkDefinition(sources, line, place);
-        const std::size_t end = line.find(']');
-        if (!line.starts_with('[') || end == std::string_view::npos)
-            continue;
-        if (const auto [first, isNew] = sections.emplace(line.substr(1, end - 1), place.line); !isNew)
-            throw PackError(place,
-                            fmt::format("[{}] is given on line {} already", first->first, first->second));
+        if (line.starts_with('[')) {
+            const std::size_t end = line.find(']');
+            if (end == std::string_view::npos)
+                throw PackError(place, "a section's name ends with ']'");
+            section = line.substr(1, end - 1);
+            if (const auto [first, isNew] = sections.emplace(section, place.line); !isNew)
+                throw PackError(place,
+                                fmt::format("[{}] is given on line {} already", first->first, first->second));
+        } else if (line.starts_with('@')) {
+            if (section.empty())
+                throw PackError(place, "a definition stands for the [name] above it, and this has none");
+            const std::string set = checkDefinition(sources, line, place);
+            if (const auto [first, isNew] = definitions.emplace(std::pair(section, set), place.line); !isNew)
+                throw PackError(place, fmt::format("[{}] gives the set '{}' on line {} already", section, set,
+                                                   first->second));
+        }
     }
     root.writeSigned(kSubstitutionsFile, text);
 }
