@@ -1,11 +1,14 @@
 #include "launcher/run.h"
 
+#include "base/player_files.h"
 #include "base/user_folder_lock.h"
 #include "engine/audio/mixer.h"
 #include "engine/services/engine.h"
 #include "engine/services/script.h"
+#include "engine/services/unsaved_files.h"
 #include "engine/video/offscreen_device.h"
 #include "engine/video/window_device.h"
+#include "launcher/last_words.h"
 #include "launcher/module_library.h"
 
 #include <fmt/core.h>
@@ -118,7 +121,7 @@ void runFrames(Engine& host, std::optional<engine::Script>& script, bool headles
 
 } // namespace
 
-void runGame(const Options& options)
+bool runGame(const Options& options)
 {
     std::error_code error;
     if (!std::filesystem::is_directory(options.dataRoot, error))
@@ -137,6 +140,7 @@ void runGame(const Options& options)
 
     GameInterface& game = library.interconnect(host);
     host.connect(game);
+    engine::unsavedFiles().expect(savedFileNames());
     host.loadPreferences();
     game.init();
     game.start();
@@ -148,8 +152,11 @@ void runGame(const Options& options)
 
     if (script)
         script->checkFinished();
-    if (const auto& failure = host.log().failure())
-        throw std::runtime_error(*failure);
+    if (const auto& failure = host.log().failure()) {
+        sayLastWords(*failure);
+        return false;
+    }
+    return true;
 }
 
 } // namespace ferrovane::launcher

@@ -32,6 +32,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <sstream>
 
 namespace ferrovane::test {
 namespace {
@@ -1047,6 +1048,47 @@ bool isWholeScoresFile(const std::string& bytes)
     return crc32Buffer(std::as_bytes(std::span(bytes).subspan(sizeof crc))) == crc;
 }
 
+/// The library that makes any one allocation of a program fail, loaded ahead of the C library.
+fs::path failingAllocator()
+{
+    return buildFolder() / "tests" / "libfailing_malloc.so";
+}
+
+/// The frames of the backtrace that the failing allocator printed for a crash, the innermost first, without
+/// those of the signal itself.
+std::vector<std::string> crashFrames(const std::string& log)
+{
+    std::vector<std::string> frames;
+    const std::size_t crash = log.find("\ncrash: signal ");
+    if (crash == std::string::npos)
+        return frames;
+    std::istringstream lines(log.substr(log.find('\n', crash + 1) + 1));
+    for (std::string line; std::getline(lines, line) && line.find(")[0x") != std::string::npos;)
+        frames.push_back(line);
+    // the allocator's handler, and the C library's return from it
+    frames.erase(frames.begin(), frames.begin() + std::min<std::size_t>(frames.size(), 2));
+    return frames;
+}
+
+/// A crash inside the font library (or in the C library's code that it called), such as in its configuration
+/// half read when memory ran out, or inside the C library's lookup of the account. The game hands these no
+/// null: a pattern that could not be built is a fault of memory before the call. So such a crash is the
+/// library's; one in the game's own code or in its unwinding is not.
+bool crashedInsideALibrary(const Outcome& outcome)
+{
+    if (outcome.status <= 128)
+        return false;
+    for (const std::string& frame : crashFrames(outcome.log)) {
+        if (frame.find("/libc.so.6(getpwuid") != std::string::npos)
+            return true;
+        if (frame.find("/libc.so.6(") != std::string::npos)
+            continue;
+        return frame.find("/libfontconfig.so") != std::string::npos ||
+               frame.find("/libexpat.so") != std::string::npos;
+    }
+    return false;
+}
+
 TEST(OutOfMemory, AtAnyLimitLeavesThePlayersFilesWhole)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -1056,7 +1098,9 @@ TEST(OutOfMemory, AtAnyLimitLeavesThePlayersFilesWhole)
     folder.write("script", playLevel(true));
     const auto runUnder = [&](const KeptFiles& files, rlim_t limit) {
         std::vector<std::string> words = headlessCommand(files.data.path(), files.user, folder / "script");
-        words.insert(words.begin(), {"timeout", "-s", "KILL", std::to_string(kWallClockLimit)});
+        // The failing allocator fails nothing here: it is loaded for the backtrace of a crash.
+        words.insert(words.begin(), {"timeout", "-s", "KILL", std::to_string(kWallClockLimit), "env",
+                                     "LD_PRELOAD=" + failingAllocator().string()});
         return runWithLimit(words, RLIMIT_AS, limit);
     };
     // The least whole mebibyte under which a run plays through; memory runs out at every point below it.
@@ -1076,9 +1120,8 @@ TEST(OutOfMemory, AtAnyLimitLeavesThePlayersFilesWhole)
         SCOPED_TRACE(testing::Message() << "limit " << limit / 1024 << " KiB");
         const KeptFiles files;
         const Outcome outcome = runUnder(files, limit);
-        // A run that could not even load its libraries ends before the game, with status 127. The font
-        // library, starved while it reads its configuration, may crash later in a search of its own.
-        if (outcome.log.find("Fontconfig error") == std::string::npos) {
+        // A run that could not even load its libraries ends before the game, with status 127.
+        if (!crashedInsideALibrary(outcome)) {
             EXPECT_THAT(outcome.status, testing::AnyOf(0, 1, 127)) << outcome.log;
         }
         EXPECT_THAT(outcome.log, Not(HasSubstr("terminate called")));
@@ -1108,6 +1151,75 @@ TEST(OutOfMemory, AtAnyLimitLeavesThePlayersFilesWhole)
               << " KiB; the scores were saved anew in " << replaced << " and kept in the others\n";
     for (const auto& [ending, count] : endings)
         std::cout << "  " << count << " ended: " << ending << '\n';
+}
+
+/// Allocations of a whole run of the program, counted by the failing allocator.
+long allocationsOf(std::vector<std::string> words)
+{
+    const TempFolder counted;
+    words.insert(words.begin(), {"env", "LD_PRELOAD=" + failingAllocator().string(),
+                                 "COUNT_ALLOCATIONS=" + (counted / "count").string()});
+    const Outcome outcome = runProgram(words);
+    if (outcome.status != 0)
+        throw std::runtime_error("a whole run failed: " + outcome.log);
+    return std::stol(counted.read("count"));
+}
+
+TEST(OutOfMemory, ForGoodTheLastWordsNameEachOfThePlayersFilesThatWasNotSaved)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator takes the place of the failing one";
+#endif
+    const TempFolder folder;
+    folder.write("script", playLevel(true));
+    const auto command = [&](const KeptFiles& files) {
+        // Each file as the game would not write it again, so that a saved one shows: a blank line, a missing
+        // key, and the settings and scores of before.
+        files.user.write("tutorial.save", "1\n0 3\n\n");
+        files.user.write("engine.cfg", "mouse_sensitivity 1.5\n");
+        return headlessCommand(files.data.path(), files.user, folder / "script");
+    };
+    long total = 0;
+    {
+        const KeptFiles files;
+        total = allocationsOf(command(files));
+    }
+
+    // The game saves the four files one after the other, each ending in a rename, in this order.
+    const std::array<std::string, 4> names = playersFiles();
+    const struct {
+        std::string from;
+        std::vector<std::string> failing;
+        std::vector<std::string> unsaved;
+    } cases[] = {
+        {"in play", {"FAIL_ALLOCATION=" + std::to_string(total * 9 / 10)}, {names.begin(), names.end()}},
+        {"after the first save",
+         {"FAIL_AFTER_RENAMES=1", "FAIL_ALLOCATION=1"},
+         {names[1], names[2], names[3]}},
+        {"after the second", {"FAIL_AFTER_RENAMES=2", "FAIL_ALLOCATION=1"}, {names[2], names[3]}},
+        {"after the third", {"FAIL_AFTER_RENAMES=3", "FAIL_ALLOCATION=20"}, {names[3]}},
+    };
+    for (const auto& [from, failing, unsaved] : cases) {
+        SCOPED_TRACE("memory runs out for good " + from);
+        const KeptFiles files;
+        std::vector<std::string> words = command(files);
+        std::map<std::string, std::string> old;
+        for (const std::string& name : names)
+            old[name] = files.user.read(name);
+        words.insert(words.begin(), {"timeout", "-s", "KILL", std::to_string(kWallClockLimit), "env",
+                                     "LD_PRELOAD=" + failingAllocator().string(), "FAIL_ONWARD=1"});
+        words.insert(words.begin() + 6, failing.begin(), failing.end());
+        const Outcome outcome = runProgram(words);
+        ASSERT_EQ(outcome.status, 1) << outcome.log;
+        const std::string last = outcome.lastLine();
+        const std::size_t list = last.find("; not saved: ");
+        ASSERT_NE(list, std::string::npos) << last;
+        for (const std::string& name : names) {
+            const bool isUnsaved = std::ranges::find(unsaved, name) != unsaved.end();
+            EXPECT_EQ(last.find(name, list) != std::string::npos, isUnsaved) << name << " in: " << last;
+            EXPECT_EQ(files.user.read(name) == old[name], isUnsaved) << name;
+        }
+    }
 }
 
 TEST(OverfullScores, KeepTheOldFileAndFailTheRun)
