@@ -1054,6 +1054,18 @@ fs::path failingAllocator()
     return buildFolder() / "tests" / "libfailing_malloc.so";
 }
 
+/// The words that run a program under the failing allocator with those settings of it, stopped if it hangs.
+std::vector<std::string> underFailingAllocator(std::vector<std::string> words,
+                                               const std::vector<std::string>& settings = {})
+{
+    std::vector<std::string> front{"timeout", "-s",
+                                   "KILL",    std::to_string(kWallClockLimit),
+                                   "env",     "LD_PRELOAD=" + failingAllocator().string()};
+    front.insert(front.end(), settings.begin(), settings.end());
+    words.insert(words.begin(), front.begin(), front.end());
+    return words;
+}
+
 /// The frames of the backtrace that the failing allocator printed for a crash, the innermost first, without
 /// those of the signal itself.
 std::vector<std::string> crashFrames(const std::string& log)
@@ -1097,11 +1109,10 @@ TEST(OutOfMemory, AtAnyLimitLeavesThePlayersFilesWhole)
     const TempFolder folder;
     folder.write("script", playLevel(true));
     const auto runUnder = [&](const KeptFiles& files, rlim_t limit) {
-        std::vector<std::string> words = headlessCommand(files.data.path(), files.user, folder / "script");
         // The failing allocator fails nothing here: it is loaded for the backtrace of a crash.
-        words.insert(words.begin(), {"timeout", "-s", "KILL", std::to_string(kWallClockLimit), "env",
-                                     "LD_PRELOAD=" + failingAllocator().string()});
-        return runWithLimit(words, RLIMIT_AS, limit);
+        return runWithLimit(
+            underFailingAllocator(headlessCommand(files.data.path(), files.user, folder / "script")),
+            RLIMIT_AS, limit);
     };
     // The least whole mebibyte under which a run plays through; memory runs out at every point below it.
     constexpr rlim_t kMebibyte = 1 << 20;
@@ -1157,9 +1168,8 @@ TEST(OutOfMemory, AtAnyLimitLeavesThePlayersFilesWhole)
 long allocationsOf(std::vector<std::string> words)
 {
     const TempFolder counted;
-    words.insert(words.begin(), {"env", "LD_PRELOAD=" + failingAllocator().string(),
-                                 "COUNT_ALLOCATIONS=" + (counted / "count").string()});
-    const Outcome outcome = runProgram(words);
+    const Outcome outcome = runProgram(
+        underFailingAllocator(std::move(words), {"COUNT_ALLOCATIONS=" + (counted / "count").string()}));
     if (outcome.status != 0)
         throw std::runtime_error("a whole run failed: " + outcome.log);
     return std::stol(counted.read("count"));
@@ -1206,10 +1216,9 @@ TEST(OutOfMemory, ForGoodTheLastWordsNameEachOfThePlayersFilesThatWasNotSaved)
         std::map<std::string, std::string> old;
         for (const std::string& name : names)
             old[name] = files.user.read(name);
-        words.insert(words.begin(), {"timeout", "-s", "KILL", std::to_string(kWallClockLimit), "env",
-                                     "LD_PRELOAD=" + failingAllocator().string(), "FAIL_ONWARD=1"});
-        words.insert(words.begin() + 6, failing.begin(), failing.end());
-        const Outcome outcome = runProgram(words);
+        std::vector<std::string> settings = failing;
+        settings.emplace_back("FAIL_ONWARD=1");
+        const Outcome outcome = runProgram(underFailingAllocator(words, settings));
         ASSERT_EQ(outcome.status, 1) << outcome.log;
         const std::string last = outcome.lastLine();
         const std::size_t list = last.find("; not saved: ");
