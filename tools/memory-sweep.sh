@@ -30,7 +30,7 @@ while (($#)); do
         *) sed -n '2,15p' "$0" >&2; exit 2 ;;
     esac
 done
-preload=$build/tests/libfailing_malloc.so
+preload=$build/libfailing_malloc.so
 [[ -x $build/ferrovane && -f $preload ]] || { echo "build the release preset first" >&2; exit 2; }
 
 work=${keep:-$(mktemp -d)}

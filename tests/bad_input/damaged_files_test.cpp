@@ -1051,7 +1051,7 @@ bool isWholeScoresFile(const std::string& bytes)
 /// The library that makes any one allocation of a program fail, loaded ahead of the C library.
 fs::path failingAllocator()
 {
-    return buildFolder() / "tests" / "libfailing_malloc.so";
+    return buildFolder() / "libfailing_malloc.so";
 }
 
 /// The words that run a program under the failing allocator with those settings of it, stopped if it hangs.
