@@ -1082,12 +1082,14 @@ std::vector<std::string> crashFrames(const std::string& log)
     return frames;
 }
 
-/// A crash inside the font library (or in the C library's code that it called), such as in its configuration
-/// half read when memory ran out, or inside the C library's lookup of the account. The game hands these no
-/// null: a pattern that could not be built is a fault of memory before the call. So such a crash is the
-/// library's; one in the game's own code or in its unwinding is not.
+/// A crash inside the font library or the sound file decoders (or in the C library's code that they called),
+/// which do not all check what they allocate, or inside the C library's lookup of the account. The game hands
+/// these no null: a font pattern or a sound file handle that could not be made is a fault of memory before
+/// the call. So such a crash is the library's; one in the game's own code or in its unwinding is not.
 bool crashedInsideALibrary(const Outcome& outcome)
 {
+    constexpr std::array<std::string_view, 5> kLibraries{"/libfontconfig.so", "/libexpat.so", "/libvorbis.so",
+                                                         "/libogg.so", "/libsndfile.so"};
     if (outcome.status <= 128)
         return false;
     for (const std::string& frame : crashFrames(outcome.log)) {
@@ -1095,8 +1097,8 @@ bool crashedInsideALibrary(const Outcome& outcome)
             return true;
         if (frame.find("/libc.so.6(") != std::string::npos)
             continue;
-        return frame.find("/libfontconfig.so") != std::string::npos ||
-               frame.find("/libexpat.so") != std::string::npos;
+        return std::ranges::any_of(
+            kLibraries, [&](std::string_view library) { return frame.find(library) != std::string::npos; });
     }
     return false;
 }
