@@ -47,6 +47,12 @@ std::string userFileName(std::string_view suffix, std::string user)
     return (user.empty() ? "ui" : user).append(suffix);
 }
 
+std::array<std::string, 4> savedFileNames(std::string user)
+{
+    return {std::string(kTutorialStateFile), userFileName(kScoresSuffix, user),
+            userFileName(kSettingsSuffix, user), std::string(kEngineSettingsFile)};
+}
+
 std::string setAsideName(std::string_view name, int copy)
 {
     std::string copied(name);

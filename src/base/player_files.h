@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,6 +43,10 @@ Account lookUpAccount();
 /// The bare name of one of a player's own files: the account's name, or "ui" without one, and the suffix.
 /// Whatever the account is called, the name holds no folder.
 std::string userFileName(std::string_view suffix, std::string user);
+
+/// The four files that a game saves at its end, in the order in which it saves them: the tutorial's state,
+/// the scores, the settings and the engine's own.
+std::array<std::string, 4> savedFileNames(std::string user);
 
 /// The name of the nth copy of a damaged file, counting from 1.
 std::string setAsideName(std::string_view name, int copy);

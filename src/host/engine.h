@@ -63,7 +63,7 @@ public:
     /// The triangles below the root that the visitor accepts. The caller releases the result.
     virtual SceneQueryResult* queryScene(SceneQueryVisitor& visitor, ObjectHandle root) = 0;
     /// Destroys the subtree with the objects that it alone carried; materials and geometry buffers last
-    /// until the frame ends. A stale handle is harmless.
+    /// until the frame ends. A stale handle is harmless. Never throws, so that a destructor may call it.
     virtual void deleteNode(ObjectHandle node, ObjectHandle unused = {0, 0}) = 0;
 
     virtual void setupLayer(DisplayLayer layer, ObjectHandle root, ObjectHandle camera,

@@ -1,11 +1,8 @@
+#include "launcher/last_words.h"
 #include "launcher/run.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <cstring>
 #include <exception>
-#include <iostream>
 
 namespace {
 
@@ -22,9 +19,14 @@ namespace {
         why = fault.what();
     } catch (...) {
     }
-    for (const char* part : {"ferrovane: ", why, "; the game stops, and what it did not save is lost\n"})
-        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, part, std::strlen(part));
+    ferrovane::launcher::sayLastWords(why, "; the game stops", ", and what it did not save is lost");
     std::_Exit(EXIT_FAILURE);
+}
+
+/// Before the program's own static objects are made, as some of them allocate.
+__attribute__((constructor(101))) void sayWhyOfEveryFaultThatIsNotCaught()
+{
+    std::set_terminate(sayWhyAndStop);
 }
 
 } // namespace
@@ -32,15 +34,13 @@ namespace {
 int main(int argc, char** argv)
 {
     using namespace ferrovane::launcher;
-    std::set_terminate(sayWhyAndStop);
     try {
         const auto parsed = parseOptions(argc, argv);
         if (const int* status = std::get_if<int>(&parsed))
             return *status;
-        runGame(std::get<Options>(parsed));
-        return EXIT_SUCCESS;
+        return runGame(std::get<Options>(parsed)) ? EXIT_SUCCESS : EXIT_FAILURE;
     } catch (const std::exception& failure) {
-        std::cerr << "ferrovane: " << failure.what() << '\n';
+        sayLastWords(failure.what());
         return EXIT_FAILURE;
     }
 }

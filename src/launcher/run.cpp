@@ -1,11 +1,14 @@
 #include "launcher/run.h"
 
+#include "base/player_files.h"
 #include "base/user_folder_lock.h"
 #include "engine/audio/mixer.h"
 #include "engine/services/engine.h"
 #include "engine/services/script.h"
+#include "engine/services/unsaved_files.h"
 #include "engine/video/offscreen_device.h"
 #include "engine/video/window_device.h"
+#include "launcher/last_words.h"
 #include "launcher/module_library.h"
 
 #include <fmt/core.h>
@@ -125,7 +128,7 @@ void runFrames(Engine& host, std::optional<engine::Script>& script, bool headles
 
 } // namespace
 
-void runGame(const Options& options)
+bool runGame(const Options& options)
 {
     std::error_code error;
     if (!std::filesystem::is_directory(options.dataRoot, error))
@@ -144,6 +147,9 @@ void runGame(const Options& options)
 
     GameInterface& game = library.interconnect(host);
     host.connect(game);
+    // The module asks for the account's name itself, once for all the files that it reads and saves; the
+    // record learns the names of the settings and the scores as the module reads them.
+    engine::unsavedFiles().expect(savedFileNames(""));
     host.loadPreferences();
     game.init();
     game.start();
@@ -155,8 +161,11 @@ void runGame(const Options& options)
 
     if (script)
         script->checkFinished();
-    if (const auto& failure = host.log().failure())
-        throw std::runtime_error(*failure);
+    if (const auto& failure = host.log().failure()) {
+        sayLastWords(*failure);
+        return false;
+    }
+    return true;
 }
 
 } // namespace ferrovane::launcher

@@ -4,7 +4,8 @@
 
 namespace ferrovane::launcher {
 
-/// Runs the game from start to end. Throws the reason when the run fails.
-void runGame(const Options& options);
+/// Runs the game from start to end, and answers whether all went well; a run that failed has said why in its
+/// last words. Throws the reason when it cannot go on.
+bool runGame(const Options& options);
 
 } // namespace ferrovane::launcher

@@ -32,6 +32,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <sstream>
 
 namespace ferrovane::test {
 namespace {
@@ -1051,6 +1052,61 @@ bool isWholeScoresFile(const std::string& bytes)
     return crc32Buffer(std::as_bytes(std::span(bytes).subspan(sizeof crc))) == crc;
 }
 
+/// The library that makes any one allocation of a program fail, loaded ahead of the C library.
+fs::path failingAllocator()
+{
+    return buildFolder() / "libfailing_malloc.so";
+}
+
+/// The words that run a program under the failing allocator with those settings of it, stopped if it hangs.
+std::vector<std::string> underFailingAllocator(std::vector<std::string> words,
+                                               const std::vector<std::string>& settings = {})
+{
+    std::vector<std::string> front{"timeout", "-s",
+                                   "KILL",    std::to_string(kWallClockLimit),
+                                   "env",     "LD_PRELOAD=" + failingAllocator().string()};
+    front.insert(front.end(), settings.begin(), settings.end());
+    words.insert(words.begin(), front.begin(), front.end());
+    return words;
+}
+
+/// The frames of the backtrace that the failing allocator printed for a crash, the innermost first, without
+/// those of the signal itself.
+std::vector<std::string> crashFrames(const std::string& log)
+{
+    std::vector<std::string> frames;
+    const std::size_t crash = log.find("\ncrash: signal ");
+    if (crash == std::string::npos)
+        return frames;
+    std::istringstream lines(log.substr(log.find('\n', crash + 1) + 1));
+    for (std::string line; std::getline(lines, line) && line.find(")[0x") != std::string::npos;)
+        frames.push_back(line);
+    // the allocator's handler, and the C library's return from it
+    frames.erase(frames.begin(), frames.begin() + std::min<std::size_t>(frames.size(), 2));
+    return frames;
+}
+
+/// A crash inside the font library or the sound file decoders (or in the C library's code that they called),
+/// which do not all check what they allocate, or inside the C library's lookup of the account. The game hands
+/// these no null: a font pattern or a sound file handle that could not be made is a fault of memory before
+/// the call. So such a crash is the library's; one in the game's own code or in its unwinding is not.
+bool crashedInsideALibrary(const Outcome& outcome)
+{
+    constexpr std::array<std::string_view, 5> kLibraries{"/libfontconfig.so", "/libexpat.so", "/libvorbis.so",
+                                                         "/libogg.so", "/libsndfile.so"};
+    if (outcome.status <= 128)
+        return false;
+    for (const std::string& frame : crashFrames(outcome.log)) {
+        if (frame.find("/libc.so.6(getpwuid") != std::string::npos)
+            return true;
+        if (frame.find("/libc.so.6(") != std::string::npos)
+            continue;
+        return std::ranges::any_of(
+            kLibraries, [&](std::string_view library) { return frame.find(library) != std::string::npos; });
+    }
+    return false;
+}
+
 TEST(OutOfMemory, AtAnyLimitLeavesThePlayersFilesWhole)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -1059,9 +1115,10 @@ TEST(OutOfMemory, AtAnyLimitLeavesThePlayersFilesWhole)
     const TempFolder folder;
     folder.write("script", playLevel(true));
     const auto runUnder = [&](const KeptFiles& files, rlim_t limit) {
-        std::vector<std::string> words = headlessCommand(files.data.path(), files.user, folder / "script");
-        words.insert(words.begin(), {"timeout", "-s", "KILL", std::to_string(kWallClockLimit)});
-        return runWithLimit(words, RLIMIT_AS, limit);
+        // The failing allocator fails nothing here: it is loaded for the backtrace of a crash.
+        return runWithLimit(
+            underFailingAllocator(headlessCommand(files.data.path(), files.user, folder / "script")),
+            RLIMIT_AS, limit);
     };
     // The least whole mebibyte under which a run plays through; memory runs out at every point below it.
     constexpr rlim_t kMebibyte = 1 << 20;
@@ -1080,9 +1137,8 @@ TEST(OutOfMemory, AtAnyLimitLeavesThePlayersFilesWhole)
         SCOPED_TRACE(testing::Message() << "limit " << limit / 1024 << " KiB");
         const KeptFiles files;
         const Outcome outcome = runUnder(files, limit);
-        // A run that could not even load its libraries ends before the game, with status 127. The font
-        // library, starved while it reads its configuration, may crash later in a search of its own.
-        if (outcome.log.find("Fontconfig error") == std::string::npos) {
+        // A run that could not even load its libraries ends before the game, with status 127.
+        if (!crashedInsideALibrary(outcome)) {
             EXPECT_THAT(outcome.status, testing::AnyOf(0, 1, 127)) << outcome.log;
         }
         EXPECT_THAT(outcome.log, Not(HasSubstr("terminate called")));
@@ -1112,6 +1168,73 @@ TEST(OutOfMemory, AtAnyLimitLeavesThePlayersFilesWhole)
               << " KiB; the scores were saved anew in " << replaced << " and kept in the others\n";
     for (const auto& [ending, count] : endings)
         std::cout << "  " << count << " ended: " << ending << '\n';
+}
+
+/// Allocations of a whole run of the program, counted by the failing allocator.
+long allocationsOf(std::vector<std::string> words)
+{
+    const TempFolder counted;
+    const Outcome outcome = runProgram(
+        underFailingAllocator(std::move(words), {"COUNT_ALLOCATIONS=" + (counted / "count").string()}));
+    if (outcome.status != 0)
+        throw std::runtime_error("a whole run failed: " + outcome.log);
+    return std::stol(counted.read("count"));
+}
+
+TEST(OutOfMemory, ForGoodTheLastWordsNameEachOfThePlayersFilesThatWasNotSaved)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator takes the place of the failing one";
+#endif
+    const TempFolder folder;
+    folder.write("script", playLevel(true));
+    const auto command = [&](const KeptFiles& files) {
+        // Each file as the game would not write it again, so that a saved one shows: a blank line, a missing
+        // key, and the settings and scores of before.
+        files.user.write("tutorial.save", "1\n0 3\n\n");
+        files.user.write("engine.cfg", "mouse_sensitivity 1.5\n");
+        return headlessCommand(files.data.path(), files.user, folder / "script");
+    };
+    long total = 0;
+    {
+        const KeptFiles files;
+        total = allocationsOf(command(files));
+    }
+
+    // The game saves the four files one after the other, each ending in a rename, in this order.
+    const std::array<std::string, 4> names = playersFiles();
+    const struct {
+        std::string from;
+        std::vector<std::string> failing;
+        std::vector<std::string> unsaved;
+    } cases[] = {
+        {"in play", {"FAIL_ALLOCATION=" + std::to_string(total * 9 / 10)}, {names.begin(), names.end()}},
+        {"after the first save",
+         {"FAIL_AFTER_RENAMES=1", "FAIL_ALLOCATION=1"},
+         {names[1], names[2], names[3]}},
+        {"after the second", {"FAIL_AFTER_RENAMES=2", "FAIL_ALLOCATION=1"}, {names[2], names[3]}},
+        {"after the third", {"FAIL_AFTER_RENAMES=3", "FAIL_ALLOCATION=20"}, {names[3]}},
+    };
+    for (const auto& [from, failing, unsaved] : cases) {
+        SCOPED_TRACE("memory runs out for good " + from);
+        const KeptFiles files;
+        std::vector<std::string> words = command(files);
+        std::map<std::string, std::string> old;
+        for (const std::string& name : names)
+            old[name] = files.user.read(name);
+        std::vector<std::string> settings = failing;
+        settings.emplace_back("FAIL_ONWARD=1");
+        const Outcome outcome = runProgram(underFailingAllocator(words, settings));
+        ASSERT_EQ(outcome.status, 1) << outcome.log;
+        const std::string last = outcome.lastLine();
+        const std::size_t list = last.find("; not saved: ");
+        ASSERT_NE(list, std::string::npos) << last;
+        for (const std::string& name : names) {
+            const bool isUnsaved = std::ranges::find(unsaved, name) != unsaved.end();
+            EXPECT_EQ(last.find(name, list) != std::string::npos, isUnsaved) << name << " in: " << last;
+            EXPECT_EQ(files.user.read(name) == old[name], isUnsaved) << name;
+        }
+    }
 }
 
 TEST(OverfullScores, KeepTheOldFileAndFailTheRun)

@@ -103,7 +103,11 @@ const Json& Glb::entry(const char* list, const Json& index) const
 Glb::Run Glb::locate(const Json& accessorIndex, ElementType type, std::size_t elementSize) const
 {
     const Json& accessor = entry("accessors", accessorIndex);
-    require(accessor.at("type") == type.shape && accessor.at("componentType") == type.componentType,
+    // The shape is compared as text: comparing a value with a C string first makes a value of the string, in
+    // a comparison that may not throw, so memory running out there would end the game on the spot.
+    const Json& shape = accessor.at("type");
+    require(shape.is_string() && shape.get_ref<const std::string&>() == type.shape &&
+                accessor.at("componentType") == type.componentType,
             "a mesh's data is of the wrong type");
     const Json& view = entry("bufferViews", accessor.at("bufferView"));
     require(!entry("buffers", view.at("buffer")).contains("uri"), "a buffer lies outside the file");

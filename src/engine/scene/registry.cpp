@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace ferrovane::engine {
@@ -137,11 +138,16 @@ void Registry::remove(ObjectHandle handle)
 
 void Registry::noteOrphans(ObjectHandle mesh)
 {
-    if (const MeshObject* object = find<MeshObject>(mesh)) {
+    const MeshObject* object = find<MeshObject>(mesh);
+    if (!object)
+        return;
+    try {
         for (const auto& subset : object->subsets()) {
             orphans_.push_back(lookupHandle(subset->geometry()));
             orphans_.push_back(lookupHandle(subset->material()));
         }
+    } catch (const std::bad_alloc&) {
+        // What could not be noted stays until its layer goes.
     }
 }
 
@@ -164,29 +170,59 @@ void Registry::attach(Node& node, ObjectHandle object)
     node.carry(entry ? entry->handle : kNullHandle, entry ? entry->object.get() : nullptr);
 }
 
-void Registry::deleteNode(ObjectHandle node)
+void Registry::deleteNode(ObjectHandle node) noexcept
 {
-    std::vector<ObjectHandle> subtree;
-    if (const Node* root = find<Node>(node))
-        listChildrenFirst(*root, *this, subtree);
+    // The module deletes its nodes in destructors, where nothing may throw. Memory that runs out on the way
+    // leaves what is not yet removed, detached or whole, to go with its layer.
+    try {
+        std::vector<ObjectHandle> subtree;
+        if (const Node* root = find<Node>(node))
+            listChildrenFirst(*root, *this, subtree);
 
-    for (const ObjectHandle handle : subtree) {
-        const Node* doomed = find<Node>(handle);
-        if (const Entry* object = doomed ? entryOf(doomed->attachedObject()) : nullptr)
-            if (object->carriers.size() == 1)
-                remove(object->handle);
-        remove(handle);
+        for (const ObjectHandle handle : subtree) {
+            const Node* doomed = find<Node>(handle);
+            if (const Entry* object = doomed ? entryOf(doomed->attachedObject()) : nullptr)
+                if (object->carriers.size() == 1)
+                    remove(object->handle);
+            remove(handle);
+        }
+    } catch (const std::bad_alloc&) {
     }
 }
 
 void Registry::destroyAll(const std::function<bool(ObjectHandle)>& test)
 {
-    std::vector<ObjectHandle> doomed = handles(test);
+    std::vector<ObjectHandle> doomed;
+    try {
+        doomed = handles(test);
+    } catch (const std::bad_alloc&) {
+        destroyOneByOne(test);
+        return;
+    }
     std::stable_partition(doomed.begin(), doomed.end(),
                           [](ObjectHandle h) { return familyOf(h.classId()) == ClassFamily::Engine; });
     std::reverse(doomed.begin(), doomed.end());
     for (const ObjectHandle handle : doomed)
         remove(handle);
+}
+
+void Registry::destroyOneByOne(const std::function<bool(ObjectHandle)>& test)
+{
+    // The same order: the module's objects before the engine's, the newest first.
+    const auto comesFirst = [](const Entry& entry, const Entry& than) {
+        const bool isModules = familyOf(entry.handle.classId()) != ClassFamily::Engine;
+        const bool thanModules = familyOf(than.handle.classId()) != ClassFamily::Engine;
+        return isModules != thanModules ? isModules : entry.birth > than.birth;
+    };
+    for (;;) {
+        const Entry* doomed = nullptr;
+        for (const auto& [key, entry] : entries_)
+            if (test(entry.handle) && (!doomed || comesFirst(entry, *doomed)))
+                doomed = &entry;
+        if (!doomed)
+            return;
+        remove(doomed->handle);
+    }
 }
 
 ObjectHandle Registry::lookupHandle(const RegistryObject* object) const

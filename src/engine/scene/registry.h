@@ -54,9 +54,11 @@ public:
 
     /// Makes the node carry the object in place of what it carried; the null handle, nothing.
     void attach(Node& node, ObjectHandle object);
-    /// Destroys a subtree and the objects that it alone carried.
-    void deleteNode(ObjectHandle node);
-    /// Destroys all that pass the test: the module's objects first, while their nodes still stand.
+    /// Destroys a subtree and the objects that it alone carried. Never throws: what memory runs out for stays
+    /// until its layer goes.
+    void deleteNode(ObjectHandle node) noexcept;
+    /// Destroys all that pass the test: the module's objects first, while their nodes still stand. Memory
+    /// that runs out makes it slower, not fail.
     void destroyAll(const std::function<bool(ObjectHandle)>& test);
     /// Destroys the materials and buffers that lost their last mesh. The module may have kept pointers to
     /// them, and destroys them itself just after their node, so this waits for the frame's end.
@@ -76,6 +78,8 @@ private:
     std::shared_ptr<RegistryObject> make(ClassId id);
     void remove(ObjectHandle handle);
     void noteOrphans(ObjectHandle mesh);
+    /// destroyAll with no list, when memory has run out: slow, and allocates nothing.
+    void destroyOneByOne(const std::function<bool(ObjectHandle)>& test);
 
     GameInterface* module_ = nullptr;
     std::unordered_map<ClassId, Factory> factories_;

@@ -15,6 +15,8 @@
 #include "engine/services/time.h"
 #include "engine/services/ui_router.h"
 
+#include <new>
+
 namespace ferrovane::engine {
 
 struct EngineOptions {
@@ -33,7 +35,14 @@ public:
     static constexpr double kFrameTime = 1.0 / 60;
 
     explicit Engine(const EngineOptions& options);
-    ~Engine() { disconnect(); }
+    ~Engine()
+    {
+        // Also while a fault unwinds the run: memory that has run out for good must not end it in a crash.
+        try {
+            disconnect();
+        } catch (const std::bad_alloc&) {
+        }
+    }
 
     /// From now on the module makes its classes' objects and is ticked.
     void connect(GameInterface& module) { scene_.registry().setModule(&module); }

@@ -4,6 +4,7 @@
 #include "base/path.h"
 #include "base/player_files.h"
 #include "engine/services/log.h"
+#include "engine/services/unsaved_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -255,6 +256,8 @@ Files::~Files()
 HostFile* Files::open(std::string_view path, FileMode mode)
 {
     if (mode == FileMode::Read) {
+        if (isPlayers(path))
+            unsavedFiles().reading(path);
         const std::optional<std::string> place = locate(path);
         std::error_code error;
         const std::uintmax_t size = place ? fs::file_size(*place, error) : 0;
@@ -303,6 +306,7 @@ HostFile* Files::open(std::string_view path, FileMode mode)
     }
     openFiles_.reserve(openFiles_.size() + 1);
     unsyncedFolders_.reserve(unsyncedFolders_.size() + 1); // so that nothing is allocated once it is saved
+    unsavedFiles().drafting(writer.get(), path);
     return openFiles_.emplace_back(std::move(writer)).get();
 }
 
@@ -316,6 +320,7 @@ void Files::close(HostFile* file)
             report(*fault, open->savesPlayersFile());
             return;
         }
+        unsavedFiles().saved(open.get());
     } catch (const std::exception& fault) {
         log_.failSaving(open->path(), fault.what());
         return;

@@ -7,6 +7,7 @@
 
 #include <fmt/core.h>
 
+#include <new>
 #include <sndfile.hh>
 
 namespace ferrovane::engine {
@@ -88,6 +89,7 @@ void Sounds::setSourceVolume(SoundHandle handle, float volume)
 
 bool Sounds::open(std::string_view name, SoundHandle& handle, SoundOpenFlags flags)
 {
+    handle = kNoSound; // also when memory runs out on the way
     const Clip* clip = findClip(name);
     const bool isMusic = flags.streamed || name.starts_with("music/");
     const SoundChannel channel = isMusic ? SoundChannel::Music : SoundChannel::Sounds;
@@ -114,6 +116,8 @@ std::optional<Clip> Sounds::readClip(std::string_view name) const
         if (!path)
             continue;
         const SndfileHandle file(*path);
+        if (!file) // the handle's own memory: the sound itself may be whole
+            throw std::bad_alloc();
         if (!file.error() && file.frames() > 0 && file.frames() < SF_COUNT_MAX && file.samplerate() > 0)
             return Clip{*path, static_cast<double>(file.frames()) / file.samplerate()};
         log_.write(fmt::format("broken sound '{}'", name));

@@ -212,9 +212,9 @@ void GameApp::switchScreen()
 
 void GameApp::closeScreen()
 {
-    if (currentScreen_)
-        currentScreen_->deactivate();
-    currentScreen_.reset();
+    // The screen goes even when its end fails half way, before the interface that it holds is released.
+    if (const ScreenPtr closing = std::move(currentScreen_))
+        closing->deactivate();
 }
 
 // Input

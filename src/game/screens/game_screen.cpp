@@ -99,6 +99,9 @@ void GameScreen::endLevel()
 {
     if (!isActive())
         return;
+    // Once only: an end that fails half way is not tried again by the destructor, when the interface that it
+    // touches may be gone.
+    Screen::deactivate();
     if (gameMode_ == GameMode::FreeRun)
         submitFreeRunScore();
 
@@ -111,7 +114,6 @@ void GameScreen::endLevel()
     app().environment().stopRainEffects();
     app().environment().stopSnowEffects();
     camera_.deactivate();
-    Screen::deactivate();
 }
 
 // The end of the round

@@ -7,6 +7,7 @@
 #include <freetype/ftadvanc.h>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 namespace ferrovane::engine {
@@ -27,6 +28,8 @@ std::optional<FontFile> matchFont(FcConfig* catalogue, const std::string& family
                                         FcTypeInteger, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR, FC_SCALABLE,
                                         FcTypeBool, FcTrue, nullptr),
                          FcPatternDestroy);
+    if (!wanted) // the only fault that building a pattern has
+        throw std::bad_alloc();
     FcConfigSubstitute(catalogue, wanted.get(), FcMatchPattern);
     FcDefaultSubstitute(wanted.get());
 
@@ -107,13 +110,14 @@ FontLibrary::FontLibrary()
 
 const Font* FontLibrary::find(std::string_view name)
 {
-    const auto [entry, isNew] = fonts_.try_emplace(lowerString(name));
-    if (isNew) {
-        // Few systems have this heavy face, and the stand-in that fontconfig picks for it is a light one.
-        const bool heavy = entry->first == "arial black";
-        entry->second = open(heavy ? "arial" : entry->first, heavy);
-    }
-    return entry->second.get();
+    std::string family = lowerString(name);
+    if (const auto known = fonts_.find(family); known != fonts_.end())
+        return known->second.get();
+    // Few systems have this heavy face, and the stand-in that fontconfig picks for it is a light one.
+    const bool heavy = family == "arial black";
+    // A search that memory cut short is not kept: the next look-up makes it again.
+    std::unique_ptr<Font> font = open(heavy ? "arial" : family, heavy);
+    return fonts_.emplace(std::move(family), std::move(font)).first->second.get();
 }
 
 std::unique_ptr<Font> FontLibrary::open(const std::string& family, bool bold)
