@@ -125,7 +125,9 @@ set +e +o pipefail
 symbol() { # FILE(+OFFSET) or FILE(NAME+OFFSET)
     local file=${1%%(*} inside=${1#*(}
     inside=${inside%%)*}
-    if [[ $inside == +* ]]; then
+    if [[ $inside == +* ]] && ! command -v gdb >/dev/null; then
+        echo "${file##*/}$inside" # without gdb, the place is left as an offset
+    elif [[ $inside == +* ]]; then
         gdb -batch -ex "info symbol ${inside#+}" "$file" 2>/dev/null | sed 's/ in section.*//' | c++filt |
             sed "s/^No symbol matches .*/${file##*/}$inside/"
     else
