@@ -745,10 +745,10 @@ TEST(PackCommand, RefusesSettingsThatCannotBeSavedBeforeItReplacesTheDataRoot)
             DataRoot(user).write(settings.filename().string(), settingsBytes(u"VOLUME=2\r\n"));
             small->fill();
         } else {
-            DataRoot(scratch / "shared").write("settings.dat", settingsBytes(u"VOLUME=2\r\n"));
-            fs::permissions(scratch / "shared", fs::perms::all);
+            DataRoot(scratch / "open_to_all").write("settings.dat", settingsBytes(u"VOLUME=2\r\n"));
+            fs::permissions(scratch / "open_to_all", fs::perms::all);
             fs::create_directories(user);
-            fs::create_symlink("../shared/settings.dat", settings);
+            fs::create_symlink("../open_to_all/settings.dat", settings);
         }
         const auto before = contentsOf(scratch);
 
